@@ -1,0 +1,79 @@
+//===- SMTBackend.h - The module pass that writes the benchmark -*- C++ -*-===//
+//
+// SMTBackend writes the whole SMT-LIB 1.2 benchmark of a module: the header,
+// the declaration walk (SMTBackend_decl), the formula walk over every block,
+// and the goal that some verif_warn call is reached while no verif_stop call
+// is. It owns the tables through which the two walks meet.
+//
+//===----------------------------------------------------------------------===//
+
+#ifndef QUELMAR_SMTBACKEND_H
+#define QUELMAR_SMTBACKEND_H
+
+#include "SMTCommon.h"
+
+#include "llvm/Pass.h"
+#include "llvm/Support/FormattedStream.h"
+
+#include <string>
+
+namespace quelmar {
+
+class SMTBackend : public llvm::ModulePass, public SMTRouting<SMTBackend> {
+public:
+  static char ID;
+  /// Marker calls met by the formula walk; they number the goal.
+  static int nstop, nwarn;
+
+  explicit SMTBackend(llvm::formatted_raw_ostream &o);
+  ~SMTBackend() override;
+
+  llvm::StringRef getPassName() const override { return "not implemented"; }
+  /// Writes the benchmark of M. Never changes M.
+  bool runOnModule(llvm::Module &M) override;
+
+  /// True when the run ended on an instruction without a translation; the
+  /// benchmark is then incomplete and must not be kept.
+  bool failed() const { return Failed; }
+
+  /// Sets every counter of both walks back to zero, so that one process can
+  /// translate several modules.
+  static void resetCounters();
+
+  /// Writes the definition and section of every block of F.
+  void printFunction(llvm::Function *F);
+  /// Writes the definition of B's predicate and its guarded section.
+  void printBasicBlock(llvm::BasicBlock *B);
+
+  std::string GetValueName(const llvm::Value *V) const;
+  std::string GetUserName(const llvm::User *U) const;
+
+  using SMTRouting<SMTBackend>::visit;
+
+  void visitBinaryOperator(llvm::BinaryOperator &I);
+  void visitUnaryOperator(llvm::UnaryOperator &I);
+  void visitICmpInst(llvm::ICmpInst &I);
+  void visitFCmpInst(llvm::FCmpInst &I);
+  void visitSelectInst(llvm::SelectInst &I);
+  void visitPHINode(llvm::PHINode &I);
+  void visitBranchInst(llvm::BranchInst &I);
+  void visitSwitchInst(llvm::SwitchInst &I);
+  void visitUnreachableInst(llvm::UnreachableInst &I);
+  void visitCallBase(llvm::CallBase &I);
+  void visitInstruction(llvm::Instruction &I);
+
+private:
+  void writeBinary(const llvm::Instruction &I, const char *Operator,
+                   const std::string &Lhs, const std::string &Rhs);
+  void writeComparison(llvm::CmpInst &I);
+  void writeGoal();
+
+  llvm::formatted_raw_ostream &Out;
+  InstNameMap instNames;
+  EdgeGuardMap edgeGuards;
+  bool Failed = false;
+};
+
+} // namespace quelmar
+
+#endif

@@ -1,0 +1,134 @@
+//===- execute.cpp - The translation pipeline -----------------------------===//
+
+#include "execute.h"
+#include "SMTBackend.h"
+
+#include "llvm/CodeGen/Passes.h"
+#include "llvm/IR/LLVMContext.h"
+#include "llvm/IR/LegacyPassManager.h"
+#include "llvm/IR/Module.h"
+#include "llvm/IR/Verifier.h"
+#include "llvm/IRReader/IRReader.h"
+#include "llvm/Support/FileSystem.h"
+#include "llvm/Support/FormattedStream.h"
+#include "llvm/Support/MemoryBuffer.h"
+#include "llvm/Support/SourceMgr.h"
+#include "llvm/Support/ToolOutputFile.h"
+#include "llvm/Transforms/Scalar.h"
+#include "llvm/Transforms/Utils.h"
+
+#include <iostream>
+#include <memory>
+
+using namespace llvm;
+
+namespace quelmar {
+
+int translate(Module &M, formatted_raw_ostream &Out, bool Simplify) {
+  SMTBackend::resetCounters();
+  // Checked here rather than by the pipeline's verifier, whose failure
+  // would abort the process.
+  if (verifyModule(M, &errs())) {
+    errs() << "Broken module found, compilation aborted!\n";
+    return 1;
+  }
+  legacy::PassManager PM;
+  if (Simplify) {
+    PM.add(createVerifierPass());
+    PM.add(createGCLoweringPass());
+    PM.add(createLowerInvokePass());
+    PM.add(createCFGSimplificationPass());
+  }
+  auto *Backend = new SMTBackend(Out); // owned by PM
+  PM.add(Backend);
+  PM.run(M);
+  return Backend->failed() ? 1 : 0;
+}
+
+namespace {
+
+const char *NotAModule = "Not able to initialize module from bitcode\n";
+
+/// True when output names the file that input reads, under any spelling.
+bool sameFile(const std::string &input, const std::string &output) {
+  if (output == "-")
+    return false;
+  sys::fs::file_status In, OutStatus;
+  if (sys::fs::status(output, OutStatus))
+    return false;
+  std::error_code EC = input == "-" ? sys::fs::status(0, In)
+                                    : sys::fs::status(input, In);
+  return !EC && sys::fs::equivalent(In, OutStatus);
+}
+
+/// Only regular files are ever removed after a failed run; a device or a
+/// pipe named as the output stays.
+bool removableOutput(const std::string &output) {
+  if (output == "-")
+    return false;
+  sys::fs::file_status S;
+  if (sys::fs::status(output, S))
+    return true; // does not exist yet: we create it
+  return sys::fs::is_regular_file(S);
+}
+
+} // namespace
+
+int execute::exec(std::string input, std::string output) {
+  if (sameFile(input, output)) {
+    errs() << "quelmar: output '" << output
+           << "' is the input file; refusing to overwrite it\n";
+    return 1;
+  }
+
+  LLVMContext Context;
+  auto Buffer = MemoryBuffer::getFileOrSTDIN(input);
+  if (!Buffer) {
+    std::cout << NotAModule << std::flush;
+    return 1;
+  }
+  if ((*Buffer)->getBufferSize() == 0) {
+    std::cout << NotAModule << std::flush;
+    errs() << "quelmar: " << input << ": empty input is not a module\n";
+    return 1;
+  }
+  SMDiagnostic Diag;
+  std::unique_ptr<Module> M =
+      parseIR((*Buffer)->getMemBufferRef(), Diag, Context);
+  Buffer->reset();
+  if (!M) {
+    std::cout << NotAModule << std::flush;
+    Diag.print("quelmar", errs());
+    return 1;
+  }
+
+  bool Removable = removableOutput(output);
+  std::error_code EC;
+  ToolOutputFile File(output, EC, sys::fs::OF_None);
+  if (EC) {
+    errs() << "Error opening output file '" << output << "': " << EC.message()
+           << "\n";
+    return 1;
+  }
+  if (!Removable)
+    File.keep();
+
+  formatted_raw_ostream Stream(File.os());
+  Out = &Stream;
+  int Status = translate(*M, *Out, /*Simplify=*/true);
+  Out->flush();
+  Out = nullptr;
+  raw_fd_ostream &OS = File.os();
+  OS.flush();
+  if (OS.has_error()) {
+    errs() << "quelmar: error writing '" << output
+           << "': " << OS.error().message() << "\n";
+    OS.clear_error();
+    return 1;
+  }
+  if (Status == 0)
+    File.keep();
+  return Status;
+}
+
+} // namespace quelmar

@@ -1,0 +1,45 @@
+//===- execute.h - The translation pipeline ---------------------*- C++ -*-===//
+//
+// Reads one module, opens the benchmark output and runs the pass pipeline
+// whose last pass writes the benchmark. Failures are returned as exit
+// statuses with their message already written; nothing here exits.
+//
+//===----------------------------------------------------------------------===//
+
+#ifndef QUELMAR_EXECUTE_H
+#define QUELMAR_EXECUTE_H
+
+#include <string>
+
+namespace llvm {
+class Module;
+class formatted_raw_ostream;
+} // namespace llvm
+
+namespace quelmar {
+
+/// Translates M into a benchmark written to Out. The module is verified
+/// first; with Simplify, the verifier, GC lowering, invoke lowering and CFG
+/// simplification run over it before the benchmark is written (without, the
+/// module is translated as it stands). Every counter starts at zero. Returns 0
+/// on success, or 1 with a message on standard error when the module is
+/// broken or holds an instruction without a translation; the text written to
+/// Out is then incomplete.
+int translate(llvm::Module &M, llvm::formatted_raw_ostream &Out,
+              bool Simplify = true);
+
+class execute {
+public:
+  /// Translates the module at input ("-": standard input; bitcode or textual
+  /// IR) into the benchmark at output ("-": standard output). Returns the
+  /// exit status: 0 when the whole benchmark was written, 1 otherwise, with
+  /// the output file removed.
+  int exec(std::string input, std::string output);
+
+private:
+  llvm::formatted_raw_ostream *Out = nullptr;
+};
+
+} // namespace quelmar
+
+#endif

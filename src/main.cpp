@@ -1,0 +1,106 @@
+//===- main.cpp - quelmar: LLVM IR module to SMT benchmark ----------------===//
+//
+// Reads the command line, then hands the paths to the translation driver.
+//
+//===----------------------------------------------------------------------===//
+
+#include "execute.h"
+
+#include "llvm/Config/llvm-config.h"
+#include "llvm/Support/ErrorHandling.h"
+#include "llvm/Support/InitLLVM.h"
+#include "llvm/Support/Signals.h"
+#include "llvm/Support/raw_ostream.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+std::string inputfilename;
+std::string outputfilename;
+
+static const char *Usage =
+    "Usage: quelmar [-i] INPUT [-o OUTPUT]\n"
+    "Translates an LLVM IR module (bitcode or text; '-' reads standard input)\n"
+    "into an SMT-LIB 1.2 benchmark (default output out.smt; '-' writes\n"
+    "standard output).\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n";
+
+/// Our own flags: whole arguments that never count as a position.
+static bool isFlag(const char *A) {
+  return !std::strcmp(A, "--help") || !std::strcmp(A, "--version");
+}
+
+static bool isOption(const char *A) {
+  return !std::strcmp(A, "-o") || !std::strcmp(A, "-i");
+}
+
+[[noreturn]] static void reject(const char *Message) {
+  std::cout << Message << std::flush;
+  std::exit(1);
+}
+
+/// Fills inputfilename and outputfilename, or ends the process.
+void check_args(int argc, char **argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (isOption(argv[i]))
+      ++i; // its value is never a flag
+    else if (!std::strcmp(argv[i], "--help")) {
+      std::cout << Usage << std::flush;
+      std::exit(0);
+    } else if (!std::strcmp(argv[i], "--version")) {
+      std::cout << "quelmar " QUELMAR_VERSION " (LLVM " LLVM_VERSION_STRING
+                   ")\n"
+                << std::flush;
+      std::exit(0);
+    }
+  }
+
+  if (argc <= 1)
+    reject("You must specify a valid input file...\n");
+
+  bool InputGiven = false, OutputGiven = false, First = true;
+  for (int i = 1; i < argc;) {
+    const char *A = argv[i];
+    if (isFlag(A)) {
+      ++i;
+      continue;
+    }
+    if (isOption(A)) {
+      if (i + 1 >= argc)
+        reject("Invalid parameters...\n");
+      bool Output = A[1] == 'o';
+      (Output ? outputfilename : inputfilename) = argv[i + 1];
+      (Output ? OutputGiven : InputGiven) = true;
+      i += 2;
+    } else if (First) {
+      inputfilename = A;
+      InputGiven = true;
+      ++i;
+    } else {
+      reject("Invalid parameters...\n");
+    }
+    First = false;
+  }
+
+  if (!InputGiven)
+    reject("You must specify a valid input file...\n");
+  if (!OutputGiven)
+    outputfilename = "out.smt";
+}
+
+/// LLVM's own fatal errors on bad input end the run like any other failure.
+static void onFatalError(void *, const char *Reason, bool) {
+  llvm::errs() << "quelmar: " << Reason << "\n";
+  llvm::sys::RunInterruptHandlers(); // removes the partial output
+  std::exit(1);
+}
+
+int main(int argc, char **argv) {
+  llvm::InitLLVM X(argc, argv);
+  llvm::install_fatal_error_handler(onFatalError);
+  check_args(argc, argv);
+  quelmar::execute E;
+  return E.exec(inputfilename, outputfilename);
+}

@@ -1,0 +1,26 @@
+# lit configuration for quelmar. Tools come from LLVM 19's bin directory
+# first on PATH (FileCheck, not, split-file, llvm-as, opt), so the older LLVM
+# also installed on these machines is never picked up.
+import os
+import shutil
+
+import lit.formats
+
+config.name = "quelmar"
+config.test_format = lit.formats.ShTest(execute_external=True)
+config.suffixes = [".ll", ".test"]
+config.excludes = ["Inputs", "unit", "CMakeLists.txt"]
+config.test_source_root = os.path.dirname(__file__)
+config.test_exec_root = config.quelmar_obj_root
+
+path = os.pathsep.join(
+    [config.quelmar_bin_dir, config.llvm_tools_dir, config.environment.get("PATH", os.environ["PATH"])]
+)
+config.environment["PATH"] = path
+config.environment["LC_ALL"] = "C"
+
+config.substitutions.append(("%inputs", os.path.join(config.test_source_root, "Inputs")))
+
+for solver in ("z3", "cvc5"):
+    if shutil.which(solver, path=path):
+        config.available_features.add(solver)

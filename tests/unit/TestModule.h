@@ -1,0 +1,56 @@
+//===- TestModule.h - Helpers for translating modules in unit tests -------===//
+
+#ifndef QUELMAR_TESTS_TESTMODULE_H
+#define QUELMAR_TESTS_TESTMODULE_H
+
+#include "execute.h"
+
+#include "llvm/AsmParser/Parser.h"
+#include "llvm/IR/LLVMContext.h"
+#include "llvm/IR/Module.h"
+#include "llvm/Support/FormattedStream.h"
+#include "llvm/Support/SourceMgr.h"
+#include "llvm/Support/raw_ostream.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace quelmar {
+
+/// Parses textual IR; fails the test on a parse error.
+inline std::unique_ptr<llvm::Module> parse(llvm::LLVMContext &Ctx,
+                                           const std::string &IR) {
+  llvm::SMDiagnostic Err;
+  auto M = llvm::parseAssemblyString(IR, Err, Ctx);
+  if (!M) {
+    std::string Msg;
+    llvm::raw_string_ostream OS(Msg);
+    Err.print("test", OS);
+    ADD_FAILURE() << OS.str();
+  }
+  return M;
+}
+
+/// The benchmark of the module in IR, translated as it stands (Simplify
+/// false) or after the pipeline; Status receives translate's result.
+inline std::string translateIR(const std::string &IR, bool Simplify = false,
+                               int *Status = nullptr) {
+  llvm::LLVMContext Ctx;
+  auto M = parse(Ctx, IR);
+  if (!M)
+    return "";
+  std::string Text;
+  llvm::raw_string_ostream OS(Text);
+  llvm::formatted_raw_ostream Out(OS);
+  int S = translate(*M, Out, Simplify);
+  Out.flush();
+  if (Status)
+    *Status = S;
+  return OS.str();
+}
+
+} // namespace quelmar
+
+#endif
