@@ -3,6 +3,7 @@
 # also installed on these machines is never picked up.
 import os
 import shutil
+import sys
 
 import lit.formats
 
@@ -19,6 +20,7 @@ path = os.pathsep.join(
 config.environment["PATH"] = path
 config.environment["LC_ALL"] = "C"
 
+config.substitutions.append(("%python", sys.executable))
 config.substitutions.append(("%inputs", os.path.join(config.test_source_root, "Inputs")))
 
 for solver in ("z3", "cvc5"):
