@@ -1,0 +1,86 @@
+//===- MarkerTest.cpp - Which calls are verification markers --------------===//
+
+#include "SMTCommon.h"
+#include "TestModule.h"
+
+#include "llvm/IR/InstIterator.h"
+#include "llvm/IR/Instructions.h"
+
+using namespace llvm;
+using namespace quelmar;
+
+namespace {
+
+struct MarkerCase {
+  const char *What;
+  const char *Declaration; // the callee, or other globals the call needs
+  const char *Call;        // the call instruction in @caller(ptr %p)
+  CallKind Kind;
+};
+
+const MarkerCase Cases[] = {
+    {"stop", "declare void @verif_stop(...)", "call void (...) @verif_stop()",
+     CallKind::Stop},
+    {"warn", "declare void @verif_warn(...)", "call void (...) @verif_warn()",
+     CallKind::Warn},
+    {"fail", "declare void @verif_fail(...)", "call void (...) @verif_fail()",
+     CallKind::Fail},
+    {"arguments are ignored", "declare void @verif_warn(...)",
+     "call void (i32, ...) @verif_warn(i32 1)", CallKind::Warn},
+    {"function attributes", "declare void @verif_warn(...) nounwind",
+     "call void (...) @verif_warn()", CallKind::Warn},
+    {"dso_local", "declare dso_local void @verif_warn(...)",
+     "call void (...) @verif_warn()", CallKind::Warn},
+    {"unnamed_addr and section",
+     "declare void @verif_warn(...) unnamed_addr section \"s\" align 4",
+     "call void (...) @verif_warn()", CallKind::Warn},
+    {"gc on the declaration", "declare void @verif_warn(...) gc \"x\"",
+     "call void (...) @verif_warn()", CallKind::Warn},
+    {"empty parameter list", "declare void @verif_stop()",
+     "call void @verif_stop()", CallKind::Void},
+    {"fixed parameter", "declare void @verif_stop(i32, ...)",
+     "call void (i32, ...) @verif_stop(i32 0)", CallKind::Void},
+    {"defined with a body", "define void @verif_stop(...) {\n  ret void\n}",
+     "call void (...) @verif_stop()", CallKind::Void},
+    {"extern_weak", "declare extern_weak void @verif_stop(...)",
+     "call void (...) @verif_stop()", CallKind::Void},
+    {"hidden", "declare hidden void @verif_stop(...)",
+     "call void (...) @verif_stop()", CallKind::Void},
+    {"protected", "declare protected void @verif_stop(...)",
+     "call void (...) @verif_stop()", CallKind::Void},
+    {"dllimport", "declare dllimport void @verif_stop(...)",
+     "call void (...) @verif_stop()", CallKind::Void},
+    {"other calling convention", "declare cc 10 void @verif_stop(...)",
+     "call cc 10 void (...) @verif_stop()", CallKind::Void},
+    {"non-void result", "declare i32 @verif_stop(...)",
+     "%r = call i32 (...) @verif_stop()", CallKind::WithResult},
+    {"other name", "declare void @verif_stops(...)",
+     "call void (...) @verif_stops()", CallKind::Void},
+    {"through a pointer", "declare void @verif_stop(...)",
+     "call void (...) %p()", CallKind::Void},
+    {"through an alias",
+     "declare void @verif_stop(...)\n@a = alias void (...), ptr @verif_stop",
+     "call void (...) @a()", CallKind::Void},
+    {"pointer call with a result", "declare void @verif_stop(...)",
+     "%r = call i32 %p()", CallKind::WithResult},
+};
+
+TEST(Markers, Classification) {
+  for (const MarkerCase &C : Cases) {
+    LLVMContext Ctx;
+    std::string IR = std::string(C.Declaration) +
+                     "\ndefine void @caller(ptr %p) {\nentry:\n  " + C.Call +
+                     "\n  ret void\n}\n";
+    auto M = parse(Ctx, IR);
+    ASSERT_TRUE(M) << C.What;
+    const CallBase *Call = nullptr;
+    for (Instruction &I : instructions(*M->getFunction("caller")))
+      if (auto *CB = dyn_cast<CallBase>(&I))
+        Call = CB;
+    ASSERT_TRUE(Call) << C.What;
+    EXPECT_EQ(static_cast<int>(classifyCall(*Call)), static_cast<int>(C.Kind))
+        << C.What;
+  }
+}
+
+} // namespace
