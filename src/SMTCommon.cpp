@@ -52,19 +52,19 @@ const BinaryOpRow BinaryOps[] = {
 // Integer predicates, indexed by predicate - FIRST_ICMP_PREDICATE: signed and
 // unsigned comparisons are written alike.
 const CmpText ICmpTexts[] = {
-    {"=", nullptr},  {"distinct", nullptr}, {">", nullptr}, {">=", nullptr},
-    {"<", nullptr},  {"<=", nullptr},       {">", nullptr}, {">=", nullptr},
-    {"<", nullptr},  {"<=", nullptr},
+    {"=", nullptr}, {"distinct", nullptr}, {">", nullptr}, {">=", nullptr},
+    {"<", nullptr}, {"<=", nullptr},       {">", nullptr}, {">=", nullptr},
+    {"<", nullptr}, {"<=", nullptr},
 };
 
 // Floating-point predicates, indexed by predicate: each unordered predicate
 // (8 to 15) is written like the ordered one 8 below it.
 const CmpText FCmpTexts[] = {
-    {nullptr, "false"}, {"=", nullptr},  {">", nullptr},
-    {">=", nullptr},    {"<", nullptr},  {"<=", nullptr},
+    {nullptr, "false"},    {"=", nullptr},    {">", nullptr},
+    {">=", nullptr},       {"<", nullptr},    {"<=", nullptr},
     {"distinct", nullptr}, {nullptr, "true"}, {nullptr, "false"},
-    {"=", nullptr},     {">", nullptr},  {">=", nullptr},
-    {"<", nullptr},     {"<=", nullptr}, {"distinct", nullptr},
+    {"=", nullptr},        {">", nullptr},    {">=", nullptr},
+    {"<", nullptr},        {"<=", nullptr},   {"distinct", nullptr},
     {nullptr, "true"},
 };
 } // namespace

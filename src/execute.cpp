@@ -56,8 +56,8 @@ bool sameFile(const std::string &input, const std::string &output) {
   sys::fs::file_status In, OutStatus;
   if (sys::fs::status(output, OutStatus))
     return false;
-  std::error_code EC = input == "-" ? sys::fs::status(0, In)
-                                    : sys::fs::status(input, In);
+  std::error_code EC =
+      input == "-" ? sys::fs::status(0, In) : sys::fs::status(input, In);
   return !EC && sys::fs::equivalent(In, OutStatus);
 }
 

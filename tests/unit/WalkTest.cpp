@@ -66,10 +66,9 @@ no:
   EXPECT_EQ(block(Text, "test"), "(= test (or  (def)))\n"
                                  "(or (not test)\n"
                                  "true)");
-  EXPECT_EQ(block(Text, "yes"),
-            "(= yes (or  ((and test undef_Instruction))))\n"
-            "(or (not yes)\n"
-            "true)");
+  EXPECT_EQ(block(Text, "yes"), "(= yes (or  ((and test undef_Instruction))))\n"
+                                "(or (not yes)\n"
+                                "true)");
   EXPECT_EQ(block(Text, "no"),
             "(= no (or  ((and test (not undef_Instruction)))))\n"
             "(or (not no)\n"
