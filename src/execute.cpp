@@ -1,6 +1,7 @@
 //===- execute.cpp - The translation pipeline -----------------------------===//
 
 #include "execute.h"
+#include "SMT2Backend.h"
 #include "SMTBackend.h"
 
 #include "llvm/CodeGen/Passes.h"
@@ -24,7 +25,8 @@ using namespace llvm;
 
 namespace quelmar {
 
-int translate(Module &M, formatted_raw_ostream &Out, bool Simplify) {
+int translate(Module &M, formatted_raw_ostream &Out,
+              const TranslateOptions &Options) {
   SMTBackend::resetCounters();
   // Checked here rather than by the pipeline's verifier, whose failure
   // would abort the process.
@@ -33,13 +35,20 @@ int translate(Module &M, formatted_raw_ostream &Out, bool Simplify) {
     return 1;
   }
   legacy::PassManager PM;
-  if (Simplify) {
+  if (Options.Simplify) {
     PM.add(createVerifierPass());
     PM.add(createGCLoweringPass());
     PM.add(createLowerInvokePass());
     PM.add(createCFGSimplificationPass());
   }
-  auto *Backend = new SMTBackend(Out); // owned by PM
+  // The pass manager owns the backend; ask it before the manager goes.
+  if (Options.Format == OutputFormat::SMTLIB2) {
+    auto *Backend = new SMT2Backend(Out, Options.InputName);
+    PM.add(Backend);
+    PM.run(M);
+    return Backend->failed() ? 1 : 0;
+  }
+  auto *Backend = new SMTBackend(Out);
   PM.add(Backend);
   PM.run(M);
   return Backend->failed() ? 1 : 0;
@@ -74,7 +83,8 @@ bool removableOutput(const std::string &output) {
 
 } // namespace
 
-int execute::exec(std::string input, std::string output) {
+int execute::exec(std::string input, std::string output,
+                  OutputFormat Format) {
   if (sameFile(input, output)) {
     errs() << "quelmar: output '" << output
            << "' is the input file; refusing to overwrite it\n";
@@ -115,7 +125,10 @@ int execute::exec(std::string input, std::string output) {
 
   formatted_raw_ostream Stream(File.os());
   Out = &Stream;
-  int Status = translate(*M, *Out, /*Simplify=*/true);
+  TranslateOptions Options;
+  Options.Format = Format;
+  Options.InputName = input;
+  int Status = translate(*M, *Out, Options);
   Out->flush();
   Out = nullptr;
   raw_fd_ostream &OS = File.os();

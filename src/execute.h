@@ -18,15 +18,27 @@ class formatted_raw_ostream;
 
 namespace quelmar {
 
+/// The benchmark formats.
+enum class OutputFormat {
+  SMTLIB1, ///< the SMT-LIB 1.2 benchmark, integers and Booleans
+  SMTLIB2, ///< an SMT-LIB 2 QF_BV script, exact on loop-free functions
+};
+
+struct TranslateOptions {
+  OutputFormat Format = OutputFormat::SMTLIB1;
+  /// Run GC lowering, invoke lowering and CFG simplification first; without,
+  /// the module is translated as it stands.
+  bool Simplify = true;
+  /// The input's path, named in the SMT-LIB 2 script's first line.
+  std::string InputName = "-";
+};
+
 /// Translates M into a benchmark written to Out. The module is verified
-/// first; with Simplify, the verifier, GC lowering, invoke lowering and CFG
-/// simplification run over it before the benchmark is written (without, the
-/// module is translated as it stands). Every counter starts at zero. Returns 0
-/// on success, or 1 with a message on standard error when the module is
-/// broken or holds an instruction without a translation; the text written to
-/// Out is then incomplete.
+/// first, and every counter starts at zero. Returns 0 on success, or 1 with
+/// a message on standard error when the module is broken or cannot be
+/// translated; the text written to Out is then incomplete.
 int translate(llvm::Module &M, llvm::formatted_raw_ostream &Out,
-              bool Simplify = true);
+              const TranslateOptions &Options = {});
 
 class execute {
 public:
@@ -34,7 +46,8 @@ public:
   /// IR) into the benchmark at output ("-": standard output). Returns the
   /// exit status: 0 when the whole benchmark was written, 1 otherwise, with
   /// the output file removed.
-  int exec(std::string input, std::string output);
+  int exec(std::string input, std::string output,
+           OutputFormat Format = OutputFormat::SMTLIB1);
 
 private:
   llvm::formatted_raw_ostream *Out = nullptr;

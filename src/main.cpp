@@ -18,18 +18,22 @@
 
 std::string inputfilename;
 std::string outputfilename;
+bool smt2output = false;
 
 static const char *Usage =
-    "Usage: quelmar [-i] INPUT [-o OUTPUT]\n"
+    "Usage: quelmar [--smt2] [-i] INPUT [-o OUTPUT]\n"
     "Translates an LLVM IR module (bitcode or text; '-' reads standard input)\n"
     "into an SMT-LIB 1.2 benchmark (default output out.smt; '-' writes\n"
     "standard output).\n"
+    "  --smt2     write an SMT-LIB 2 script for current solvers instead\n"
+    "             (default output out.smt2)\n"
     "  --help     show this text\n"
     "  --version  show the version\n";
 
 /// Our own flags: whole arguments that never count as a position.
 static bool isFlag(const char *A) {
-  return !std::strcmp(A, "--help") || !std::strcmp(A, "--version");
+  return !std::strcmp(A, "--help") || !std::strcmp(A, "--version") ||
+         !std::strcmp(A, "--smt2");
 }
 
 static bool isOption(const char *A) {
@@ -64,6 +68,7 @@ void check_args(int argc, char **argv) {
   for (int i = 1; i < argc;) {
     const char *A = argv[i];
     if (isFlag(A)) {
+      smt2output |= !std::strcmp(A, "--smt2");
       ++i;
       continue;
     }
@@ -87,7 +92,7 @@ void check_args(int argc, char **argv) {
   if (!InputGiven)
     reject("You must specify a valid input file...\n");
   if (!OutputGiven)
-    outputfilename = "out.smt";
+    outputfilename = smt2output ? "out.smt2" : "out.smt";
 }
 
 /// LLVM's own fatal errors on bad input end the run like any other failure.
@@ -102,5 +107,7 @@ int main(int argc, char **argv) {
   llvm::install_fatal_error_handler(onFatalError);
   check_args(argc, argv);
   quelmar::execute E;
-  return E.exec(inputfilename, outputfilename);
+  return E.exec(inputfilename, outputfilename,
+                smt2output ? quelmar::OutputFormat::SMTLIB2
+                           : quelmar::OutputFormat::SMTLIB1);
 }

@@ -44,7 +44,9 @@ inline std::string translateIR(const std::string &IR, bool Simplify = false,
   std::string Text;
   llvm::raw_string_ostream OS(Text);
   llvm::formatted_raw_ostream Out(OS);
-  int S = translate(*M, Out, Simplify);
+  TranslateOptions Options;
+  Options.Simplify = Simplify;
+  int S = translate(*M, Out, Options);
   Out.flush();
   if (Status)
     *Status = S;

@@ -1,0 +1,806 @@
+//===- SMT2Backend.cpp - The SMT-LIB 2 benchmark writer -------------------===//
+//
+// Each function with a body is encoded on its own, from its first block,
+// with free arguments. Blocks are visited in reverse post-order, which on a
+// loop-free function puts every definition before its uses, so every value
+// is a define-fun over symbols already written. A block's predicate is the
+// disjunction of the guards of the edges into it; an edge's guard is its
+// source's predicate and the condition under which the terminator takes it.
+//
+//===----------------------------------------------------------------------===//
+
+#include "SMT2Backend.h"
+#include "SMT2Naming.h"
+#include "SMTCommon.h"
+
+#include "llvm/ADT/DenseMap.h"
+#include "llvm/ADT/DenseSet.h"
+#include "llvm/ADT/StringExtras.h"
+#include "llvm/IR/Constants.h"
+#include "llvm/IR/DataLayout.h"
+#include "llvm/IR/InstVisitor.h"
+#include "llvm/IR/Instructions.h"
+#include "llvm/IR/IntrinsicInst.h"
+#include "llvm/IR/Module.h"
+
+#include <optional>
+#include <vector>
+
+using namespace llvm;
+
+namespace quelmar {
+
+char SMT2Backend::ID = 0;
+
+SMT2Backend::SMT2Backend(raw_ostream &Out, std::string InputName)
+    : ModulePass(ID), Out(Out), InputName(std::move(InputName)) {}
+
+namespace {
+
+//===----------------------------------------------------------------------===//
+// Bit-vector text
+//===----------------------------------------------------------------------===//
+
+std::string bvLiteral(const APInt &V) {
+  return "(_ bv" + llvm::toString(V, 10, /*Signed=*/false) + " " +
+         std::to_string(V.getBitWidth()) + ")";
+}
+
+std::string bvLiteral(uint64_t V, unsigned Width) {
+  return bvLiteral(APInt(Width, V));
+}
+
+std::string extract(unsigned Hi, unsigned Lo, const std::string &X) {
+  return "((_ extract " + std::to_string(Hi) + " " + std::to_string(Lo) +
+         ") " + X + ")";
+}
+
+std::string extend(const char *How, unsigned By, const std::string &X) {
+  if (By == 0)
+    return X;
+  return "((_ " + std::string(How) + " " + std::to_string(By) + ") " + X + ")";
+}
+
+std::string app(const char *Op, const std::string &A) {
+  return "(" + std::string(Op) + " " + A + ")";
+}
+
+std::string app(const char *Op, const std::string &A, const std::string &B) {
+  return "(" + std::string(Op) + " " + A + " " + B + ")";
+}
+
+std::string ite(const std::string &C, const std::string &T,
+                const std::string &E) {
+  return "(ite " + C + " " + T + " " + E + ")";
+}
+
+std::string boolToBV(const std::string &B) { return ite(B, "#b1", "#b0"); }
+std::string bvToBool(const std::string &X) { return "(= " + X + " #b1)"; }
+
+/// (or ...) of the texts: false for none, the text itself for one.
+std::string disjunction(const std::vector<std::string> &Terms) {
+  if (Terms.empty())
+    return "false";
+  if (Terms.size() == 1)
+    return Terms[0];
+  std::string S = "(or";
+  for (const std::string &T : Terms)
+    S += " " + T;
+  return S + ")";
+}
+
+struct IntOpRow {
+  unsigned Opcode;
+  const char *Op;
+};
+
+// Integer binary operators, as SMT-LIB's total bit-vector operations.
+const IntOpRow IntOps[] = {
+    {Instruction::Add, "bvadd"},   {Instruction::Sub, "bvsub"},
+    {Instruction::Mul, "bvmul"},   {Instruction::UDiv, "bvudiv"},
+    {Instruction::SDiv, "bvsdiv"}, {Instruction::URem, "bvurem"},
+    {Instruction::SRem, "bvsrem"}, {Instruction::And, "bvand"},
+    {Instruction::Or, "bvor"},     {Instruction::Xor, "bvxor"},
+    {Instruction::Shl, "bvshl"},   {Instruction::LShr, "bvlshr"},
+    {Instruction::AShr, "bvashr"},
+};
+
+const char *intOp(unsigned Opcode) {
+  for (const IntOpRow &Row : IntOps)
+    if (Row.Opcode == Opcode)
+      return Row.Op;
+  return nullptr;
+}
+
+// Integer predicates, indexed by predicate - FIRST_ICMP_PREDICATE.
+const char *const ICmpOps[] = {"=",      "distinct", "bvugt", "bvuge",
+                               "bvult",  "bvule",    "bvsgt", "bvsge",
+                               "bvslt",  "bvsle"};
+
+//===----------------------------------------------------------------------===//
+// The plan of one function: its blocks in reverse post-order, its markers
+//===----------------------------------------------------------------------===//
+
+struct FunctionPlan {
+  Function *F;
+  unsigned Index;
+  std::vector<BasicBlock *> Order; // reverse post-order from the first block
+  std::vector<std::string> Warns, Stops;
+};
+
+/// Orders the blocks reachable from F's first block in reverse post-order.
+/// Returns false, with the edge in Back, when a depth-first walk taking
+/// successors in order meets an edge back to a block on its path.
+bool orderBlocks(Function &F, std::vector<BasicBlock *> &Order,
+                 std::pair<BasicBlock *, BasicBlock *> &Back) {
+  enum State : unsigned char { Open = 1, Done = 2 };
+  DenseMap<BasicBlock *, State> Seen;
+  std::vector<std::pair<BasicBlock *, unsigned>> Stack;
+  BasicBlock *Entry = &F.getEntryBlock();
+  Seen[Entry] = Open;
+  Stack.push_back({Entry, 0});
+  while (!Stack.empty()) {
+    auto &[B, Next] = Stack.back();
+    Instruction *T = B->getTerminator();
+    if (T && Next < T->getNumSuccessors()) {
+      BasicBlock *S = T->getSuccessor(Next++);
+      auto [It, New] = Seen.try_emplace(S, Open);
+      if (New) {
+        Stack.push_back({S, 0});
+      } else if (It->second == Open) {
+        Back = {B, S};
+        return false;
+      }
+      continue;
+    }
+    Seen[B] = Done;
+    Order.push_back(B);
+    Stack.pop_back();
+  }
+  std::reverse(Order.begin(), Order.end());
+  return true;
+}
+
+bool isExceptionPad(const Instruction &I) {
+  return I.isEHPad() || isa<CatchReturnInst>(I) || isa<CleanupReturnInst>(I);
+}
+
+//===----------------------------------------------------------------------===//
+// The encoding of one function
+//===----------------------------------------------------------------------===//
+
+class SMT2Function : public InstVisitor<SMT2Function> {
+public:
+  SMT2Function(raw_ostream &Out, SMT2Names &Names, const DataLayout &DL,
+               const DenseMap<const Instruction *, std::string> &Markers)
+      : Out(Out), Names(Names), DL(DL), Markers(Markers) {}
+
+  void encode(const FunctionPlan &Plan);
+
+  // Values.
+  void visitBinaryOperator(BinaryOperator &I);
+  void visitUnaryOperator(UnaryOperator &I);
+  void visitICmpInst(ICmpInst &I);
+  void visitFCmpInst(FCmpInst &I);
+  void visitSelectInst(SelectInst &I);
+  void visitPHINode(PHINode &I);
+  void visitCastInst(CastInst &I);
+  void visitFreezeInst(FreezeInst &I);
+  void visitExtractValueInst(ExtractValueInst &I);
+  void visitCallBase(CallBase &I);
+  // Control flow.
+  void visitBranchInst(BranchInst &I);
+  void visitSwitchInst(SwitchInst &I);
+  void visitIndirectBrInst(IndirectBrInst &I);
+  /// Everything else: a fresh symbol when the result has a sort (loads,
+  /// address computations, allocas, va_arg, vector element reads, atomics),
+  /// nothing otherwise (stores, fences, returns, unreachable).
+  void visitInstruction(Instruction &I) { leaveFree(I); }
+
+private:
+  /// The sort of values of type T, or none for vectors, aggregates and the
+  /// like.
+  std::optional<std::string> sortOf(Type *T) const;
+  /// The width of an integer, pointer or floating-point type.
+  unsigned widthOf(Type *T) const;
+  bool isBool(Type *T) const { return T->isIntegerTy(1); }
+
+  /// The text of an operand of a sorted type. Undefined values and
+  /// constants without an exact text are fresh symbols, one per use.
+  std::string operand(Value *V);
+  /// An integer or pointer operand as a bit-vector (i1 as (_ BitVec 1)).
+  std::string bvOperand(Value *V);
+  std::string declareFresh(const std::string &Sort);
+  void flushDeclarations();
+
+  void define(Instruction &I, const std::string &Expr);
+  void leaveFree(Instruction &I);
+  /// Records the edges of the current block's terminator: successor and
+  /// condition, in successor order. Edges to one block are joined.
+  void addEdges(const std::vector<std::pair<BasicBlock *, std::string>> &E);
+  /// Edges chosen by a fresh selector: exactly one of them is taken.
+  void addSelectedEdges(const std::vector<BasicBlock *> &Targets);
+
+  std::optional<std::string> intrinsic(CallBase &I, Intrinsic::ID ID);
+  std::optional<std::string> overflowPart(CallBase &Call, unsigned Part);
+  std::string integerResize(Value *V, Type *To);
+
+  raw_ostream &Out;
+  SMT2Names &Names;
+  const DataLayout &DL;
+  const DenseMap<const Instruction *, std::string> &Markers;
+
+  std::vector<std::string> Pending; // declarations the next line needs
+  DenseSet<const BasicBlock *> Reachable;
+  DenseMap<const BasicBlock *, std::vector<std::string>> Incoming;
+  DenseMap<std::pair<const BasicBlock *, const BasicBlock *>, std::string>
+      EdgeGuards;
+  DenseMap<const Value *, std::string> Globals;
+  BasicBlock *Block = nullptr;
+  std::string BlockPred;
+};
+
+std::optional<std::string> SMT2Function::sortOf(Type *T) const {
+  if (isBool(T))
+    return std::string("Bool");
+  if (T->isIntegerTy() || T->isPointerTy() || T->isFloatingPointTy())
+    return "(_ BitVec " + std::to_string(widthOf(T)) + ")";
+  return std::nullopt;
+}
+
+unsigned SMT2Function::widthOf(Type *T) const {
+  if (T->isPointerTy())
+    return DL.getPointerSizeInBits(T->getPointerAddressSpace());
+  return T->getPrimitiveSizeInBits().getFixedValue();
+}
+
+std::string SMT2Function::declareFresh(const std::string &Sort) {
+  std::string Name = Names.fresh();
+  Pending.push_back("(declare-fun " + Name + " () " + Sort + ")");
+  return Name;
+}
+
+void SMT2Function::flushDeclarations() {
+  for (const std::string &D : Pending)
+    Out << D << "\n";
+  Pending.clear();
+}
+
+std::string SMT2Function::operand(Value *V) {
+  if (isa<Instruction>(V))
+    return Names.value(V);
+  if (isa<Argument>(V))
+    return Names.argument(V);
+  if (auto *CI = dyn_cast<ConstantInt>(V)) {
+    if (isBool(CI->getType()))
+      return CI->isOne() ? "true" : "false";
+    return bvLiteral(CI->getValue());
+  }
+  if (isa<ConstantPointerNull>(V))
+    return bvLiteral(0, widthOf(V->getType()));
+  if (auto *FP = dyn_cast<ConstantFP>(V))
+    return bvLiteral(FP->getValueAPF().bitcastToAPInt());
+  std::string Sort = *sortOf(V->getType());
+  if (isa<GlobalValue>(V)) {
+    // One address per global within the function.
+    auto [It, New] = Globals.try_emplace(V);
+    if (New) {
+      It->second = Names.global(V);
+      Pending.push_back("(declare-fun " + It->second + " () " + Sort + ")");
+    }
+    return It->second;
+  }
+  // undef, poison, constant expressions, block addresses, ...
+  return declareFresh(Sort);
+}
+
+std::string SMT2Function::bvOperand(Value *V) {
+  std::string X = operand(V);
+  return isBool(V->getType()) ? boolToBV(X) : X;
+}
+
+void SMT2Function::define(Instruction &I, const std::string &Expr) {
+  flushDeclarations();
+  Out << "(define-fun " << Names.value(&I) << " () " << *sortOf(I.getType())
+      << " " << Expr << ")\n";
+}
+
+void SMT2Function::leaveFree(Instruction &I) {
+  std::optional<std::string> Sort = sortOf(I.getType());
+  if (!Sort)
+    return;
+  flushDeclarations();
+  Out << "(declare-fun " << Names.value(&I) << " () " << *Sort << ")\n";
+}
+
+void SMT2Function::encode(const FunctionPlan &Plan) {
+  Function &F = *Plan.F;
+  Names.startFunction(F, Plan.Index);
+  Reachable.insert(Plan.Order.begin(), Plan.Order.end());
+  Out << "; function " << Plan.Index << ": " << printableText(F.getName())
+      << "\n";
+  for (Argument &A : F.args())
+    if (std::optional<std::string> Sort = sortOf(A.getType()))
+      Out << "(declare-fun " << Names.argument(&A) << " () " << *Sort << ")\n";
+  for (BasicBlock *B : Plan.Order) {
+    Block = B;
+    BlockPred = Names.block(B);
+    std::string Reached =
+        B == &F.getEntryBlock() ? "true" : disjunction(Incoming[B]);
+    Out << "(define-fun " << BlockPred << " () Bool " << Reached << ")\n";
+    for (Instruction &I : *B)
+      visit(I);
+  }
+}
+
+void SMT2Function::addEdges(
+    const std::vector<std::pair<BasicBlock *, std::string>> &Edges) {
+  std::vector<BasicBlock *> Targets;
+  DenseMap<BasicBlock *, std::vector<std::string>> Conditions;
+  for (const auto &[Target, Cond] : Edges) {
+    auto &C = Conditions[Target];
+    if (C.empty())
+      Targets.push_back(Target);
+    C.push_back(Cond);
+  }
+  flushDeclarations();
+  for (BasicBlock *Target : Targets) {
+    std::string Cond = disjunction(Conditions[Target]);
+    std::string Guard = BlockPred;
+    if (Cond != "true") {
+      Guard = Names.fresh();
+      Out << "(define-fun " << Guard << " () Bool (and " << BlockPred << " "
+          << Cond << "))\n";
+    }
+    EdgeGuards[{Block, Target}] = Guard;
+    Incoming[Target].push_back(Guard);
+  }
+}
+
+void SMT2Function::addSelectedEdges(const std::vector<BasicBlock *> &Targets) {
+  std::vector<std::pair<BasicBlock *, std::string>> Edges;
+  if (Targets.size() == 1) {
+    Edges.push_back({Targets[0], "true"});
+  } else if (!Targets.empty()) {
+    std::string Selector = declareFresh("(_ BitVec 32)");
+    std::vector<std::string> Chosen;
+    for (size_t K = 0; K + 1 < Targets.size(); ++K) {
+      Chosen.push_back("(= " + Selector + " " + bvLiteral(K, 32) + ")");
+      Edges.push_back({Targets[K], Chosen.back()});
+    }
+    Edges.push_back({Targets.back(), app("not", disjunction(Chosen))});
+  }
+  addEdges(Edges);
+}
+
+void SMT2Function::visitBranchInst(BranchInst &I) {
+  if (!I.isConditional())
+    return addEdges({{I.getSuccessor(0), "true"}});
+  std::string C = operand(I.getCondition());
+  addEdges({{I.getSuccessor(0), C}, {I.getSuccessor(1), app("not", C)}});
+}
+
+void SMT2Function::visitSwitchInst(SwitchInst &I) {
+  std::string C = operand(I.getCondition());
+  std::vector<std::pair<BasicBlock *, std::string>> Edges;
+  std::vector<std::string> Matches;
+  for (auto &Case : I.cases()) {
+    Matches.push_back("(= " + C + " " + operand(Case.getCaseValue()) + ")");
+    Edges.push_back({Case.getCaseSuccessor(), Matches.back()});
+  }
+  Edges.push_back({I.getDefaultDest(), Matches.empty()
+                                           ? std::string("true")
+                                           : app("not", disjunction(Matches))});
+  addEdges(Edges);
+}
+
+void SMT2Function::visitIndirectBrInst(IndirectBrInst &I) {
+  std::vector<BasicBlock *> Targets;
+  for (unsigned K = 0, E = I.getNumDestinations(); K < E; ++K)
+    Targets.push_back(I.getDestination(K));
+  addSelectedEdges(Targets);
+}
+
+void SMT2Function::visitPHINode(PHINode &I) {
+  if (!sortOf(I.getType()))
+    return;
+  // The value of the incoming edge whose guard holds; the last reachable
+  // one otherwise (the block is then not reached, or that edge is taken).
+  std::string Expr;
+  std::vector<std::pair<std::string, std::string>> Choices;
+  for (unsigned K = 0, E = I.getNumIncomingValues(); K < E; ++K) {
+    BasicBlock *From = I.getIncomingBlock(K);
+    if (!Reachable.count(From))
+      continue;
+    Choices.push_back(
+        {EdgeGuards.lookup({From, Block}), operand(I.getIncomingValue(K))});
+  }
+  if (Choices.empty())
+    return leaveFree(I);
+  Expr = Choices.back().second;
+  for (size_t K = Choices.size() - 1; K-- > 0;)
+    Expr = ite(Choices[K].first, Choices[K].second, Expr);
+  define(I, Expr);
+}
+
+void SMT2Function::visitBinaryOperator(BinaryOperator &I) {
+  const char *Op = intOp(I.getOpcode());
+  if (!sortOf(I.getType()))
+    return;
+  if (!Op || !I.getType()->isIntegerTy())
+    return leaveFree(I); // floating-point arithmetic
+  Value *A = I.getOperand(0), *B = I.getOperand(1);
+  if (!isBool(I.getType()))
+    return define(I, app(Op, operand(A), operand(B)));
+  switch (I.getOpcode()) {
+  case Instruction::And:
+    return define(I, app("and", operand(A), operand(B)));
+  case Instruction::Or:
+    return define(I, app("or", operand(A), operand(B)));
+  case Instruction::Xor:
+    return define(I, app("xor", operand(A), operand(B)));
+  default:
+    return define(I, bvToBool(app(Op, bvOperand(A), bvOperand(B))));
+  }
+}
+
+void SMT2Function::visitUnaryOperator(UnaryOperator &I) {
+  // fneg flips the sign bit; the double-double format has no single one.
+  Type *T = I.getType();
+  if (I.getOpcode() != Instruction::FNeg || !sortOf(T) || T->isPPC_FP128Ty())
+    return leaveFree(I);
+  define(I, app("bvxor", operand(I.getOperand(0)),
+                bvLiteral(APInt::getSignMask(widthOf(T)))));
+}
+
+void SMT2Function::visitICmpInst(ICmpInst &I) {
+  if (!sortOf(I.getType()))
+    return; // a vector comparison
+  const char *Op = ICmpOps[I.getPredicate() - CmpInst::FIRST_ICMP_PREDICATE];
+  Value *A = I.getOperand(0), *B = I.getOperand(1);
+  if (isBool(A->getType()) && !I.isEquality())
+    return define(I, app(Op, bvOperand(A), bvOperand(B)));
+  define(I, app(Op, operand(A), operand(B)));
+}
+
+void SMT2Function::visitFCmpInst(FCmpInst &I) {
+  if (!sortOf(I.getType()))
+    return;
+  if (I.getPredicate() == CmpInst::FCMP_FALSE)
+    return define(I, "false");
+  if (I.getPredicate() == CmpInst::FCMP_TRUE)
+    return define(I, "true");
+  leaveFree(I);
+}
+
+void SMT2Function::visitSelectInst(SelectInst &I) {
+  if (!sortOf(I.getType()))
+    return;
+  std::string C = operand(I.getCondition());
+  std::string T = operand(I.getTrueValue());
+  define(I, ite(C, T, operand(I.getFalseValue())));
+}
+
+std::string SMT2Function::integerResize(Value *V, Type *To) {
+  unsigned From = widthOf(V->getType()), Width = widthOf(To);
+  std::string X = bvOperand(V);
+  if (Width < From)
+    X = extract(Width - 1, 0, X);
+  else
+    X = extend("zero_extend", Width - From, X);
+  return isBool(To) ? bvToBool(X) : X;
+}
+
+void SMT2Function::visitCastInst(CastInst &I) {
+  Type *To = I.getType();
+  Value *V = I.getOperand(0);
+  Type *From = V->getType();
+  if (!sortOf(To))
+    return;
+  if (!sortOf(From))
+    return leaveFree(I); // a scalar made from a vector
+  unsigned ToWidth = widthOf(To), FromWidth = widthOf(From);
+  switch (I.getOpcode()) {
+  case Instruction::Trunc:
+  case Instruction::ZExt:
+  case Instruction::PtrToInt:
+  case Instruction::IntToPtr:
+  case Instruction::AddrSpaceCast:
+    return define(I, integerResize(V, To));
+  case Instruction::SExt:
+    if (isBool(From))
+      return define(I, ite(operand(V), bvLiteral(APInt::getAllOnes(ToWidth)),
+                           bvLiteral(0, ToWidth)));
+    return define(I, extend("sign_extend", ToWidth - FromWidth, operand(V)));
+  case Instruction::BitCast:
+    // The same bits: floating-point values are their bit patterns.
+    if (*sortOf(To) == *sortOf(From))
+      return define(I, operand(V));
+    return leaveFree(I);
+  default:
+    return leaveFree(I); // conversions to and from floating point
+  }
+}
+
+void SMT2Function::visitFreezeInst(FreezeInst &I) {
+  if (sortOf(I.getType()))
+    define(I, operand(I.getOperand(0)));
+}
+
+std::optional<std::string> SMT2Function::overflowPart(CallBase &Call,
+                                                      unsigned Part) {
+  auto *II = dyn_cast<IntrinsicInst>(&Call);
+  if (!II)
+    return std::nullopt;
+  Intrinsic::ID ID = II->getIntrinsicID();
+  bool Signed;
+  const char *Op;
+  switch (ID) {
+  case Intrinsic::sadd_with_overflow:
+    Signed = true, Op = "bvadd";
+    break;
+  case Intrinsic::uadd_with_overflow:
+    Signed = false, Op = "bvadd";
+    break;
+  case Intrinsic::ssub_with_overflow:
+    Signed = true, Op = "bvsub";
+    break;
+  case Intrinsic::usub_with_overflow:
+    Signed = false, Op = "bvsub";
+    break;
+  case Intrinsic::smul_with_overflow:
+    Signed = true, Op = "bvmul";
+    break;
+  case Intrinsic::umul_with_overflow:
+    Signed = false, Op = "bvmul";
+    break;
+  default:
+    return std::nullopt;
+  }
+  Value *A = Call.getArgOperand(0), *B = Call.getArgOperand(1);
+  if (!A->getType()->isIntegerTy())
+    return std::nullopt; // vectors
+  unsigned N = widthOf(A->getType());
+  std::string X = bvOperand(A), Y = bvOperand(B);
+  if (Part == 0) {
+    std::string R = app(Op, X, Y);
+    return isBool(A->getType()) ? bvToBool(R) : R;
+  }
+  // The operation at a width where it cannot overflow, compared with the
+  // extension of its N-bit result.
+  unsigned Extra = ID == Intrinsic::smul_with_overflow ||
+                           ID == Intrinsic::umul_with_overflow
+                       ? N
+                       : 1;
+  const char *Ext = Signed ? "sign_extend" : "zero_extend";
+  std::string Wide = app(Op, extend(Ext, Extra, X), extend(Ext, Extra, Y));
+  return app("distinct", Wide, extend(Ext, Extra, extract(N - 1, 0, Wide)));
+}
+
+void SMT2Function::visitExtractValueInst(ExtractValueInst &I) {
+  if (!sortOf(I.getType()))
+    return;
+  auto *Call = dyn_cast<CallBase>(I.getAggregateOperand());
+  if (Call && I.getNumIndices() == 1)
+    if (std::optional<std::string> E = overflowPart(*Call, I.getIndices()[0]))
+      return define(I, *E);
+  leaveFree(I);
+}
+
+std::optional<std::string> SMT2Function::intrinsic(CallBase &I,
+                                                   Intrinsic::ID ID) {
+  Type *T = I.getType();
+  if (!T->isIntegerTy())
+    return std::nullopt;
+  unsigned N = widthOf(T);
+  auto Arg = [&](unsigned K) { return bvOperand(I.getArgOperand(K)); };
+  auto Result = [&](const std::string &X) {
+    return isBool(T) ? bvToBool(X) : X;
+  };
+  auto MinMax = [&](const char *Cmp) {
+    std::string A = Arg(0), B = Arg(1);
+    return Result(ite(app(Cmp, A, B), A, B));
+  };
+  auto Bits = [&](bool Reverse, unsigned Step) {
+    // Concatenation of Step-bit slices, from the top or reversed.
+    std::string X = Arg(0), S = "(concat";
+    for (unsigned K = 0; K < N; K += Step) {
+      unsigned Lo = Reverse ? K : N - Step - K;
+      S += " " + extract(Lo + Step - 1, Lo, X);
+    }
+    return Result(N == Step ? X : S + ")");
+  };
+  switch (ID) {
+  case Intrinsic::expect:
+  case Intrinsic::expect_with_probability:
+    return operand(I.getArgOperand(0));
+  case Intrinsic::smin:
+    return MinMax("bvsle");
+  case Intrinsic::smax:
+    return MinMax("bvsge");
+  case Intrinsic::umin:
+    return MinMax("bvule");
+  case Intrinsic::umax:
+    return MinMax("bvuge");
+  case Intrinsic::abs: {
+    std::string X = Arg(0);
+    return Result(
+        ite(app("bvslt", X, bvLiteral(0, N)), app("bvneg", X), X));
+  }
+  case Intrinsic::fshl:
+  case Intrinsic::fshr: {
+    std::string Shift =
+        extend("zero_extend", N, app("bvurem", Arg(2), bvLiteral(N, N)));
+    std::string Both = app("concat", Arg(0), Arg(1));
+    if (ID == Intrinsic::fshl)
+      return Result(extract(2 * N - 1, N, app("bvshl", Both, Shift)));
+    return Result(extract(N - 1, 0, app("bvlshr", Both, Shift)));
+  }
+  case Intrinsic::bswap:
+    return N % 16 ? std::nullopt : std::optional(Bits(true, 8));
+  case Intrinsic::bitreverse:
+    return Bits(true, 1);
+  case Intrinsic::ctpop: {
+    if (N == 1)
+      return operand(I.getArgOperand(0));
+    std::string X = Arg(0), S = "(bvadd";
+    for (unsigned K = 0; K < N; ++K)
+      S += " " + extend("zero_extend", N - 1, extract(K, K, X));
+    return S + ")";
+  }
+  case Intrinsic::ctlz:
+  case Intrinsic::cttz: {
+    // The position of the first set bit from the top (ctlz) or the bottom
+    // (cttz); N when there is none.
+    std::string X = Arg(0), S = bvLiteral(N, N);
+    for (unsigned K = N; K-- > 0;) {
+      unsigned Bit = ID == Intrinsic::ctlz ? N - 1 - K : K;
+      S = ite(bvToBool(extract(Bit, Bit, X)), bvLiteral(K, N), S);
+    }
+    return Result(S);
+  }
+  case Intrinsic::uadd_sat:
+  case Intrinsic::usub_sat: {
+    std::string A = Arg(0), B = Arg(1);
+    if (ID == Intrinsic::usub_sat)
+      return Result(ite(app("bvult", A, B), bvLiteral(0, N),
+                        app("bvsub", A, B)));
+    std::string Wide =
+        app("bvadd", extend("zero_extend", 1, A), extend("zero_extend", 1, B));
+    return Result(ite(bvToBool(extract(N, N, Wide)),
+                      bvLiteral(APInt::getAllOnes(N)), extract(N - 1, 0, Wide)));
+  }
+  case Intrinsic::sadd_sat:
+  case Intrinsic::ssub_sat: {
+    const char *Op = ID == Intrinsic::sadd_sat ? "bvadd" : "bvsub";
+    std::string Wide = app(Op, extend("sign_extend", 1, Arg(0)),
+                           extend("sign_extend", 1, Arg(1)));
+    APInt Max = APInt::getSignedMaxValue(N), Min = APInt::getSignedMinValue(N);
+    return Result(ite(app("bvsgt", Wide, bvLiteral(Max.sext(N + 1))),
+                      bvLiteral(Max),
+                      ite(app("bvslt", Wide, bvLiteral(Min.sext(N + 1))),
+                          bvLiteral(Min), extract(N - 1, 0, Wide))));
+  }
+  default:
+    return std::nullopt;
+  }
+}
+
+void SMT2Function::visitCallBase(CallBase &I) {
+  auto Marker = Markers.find(&I);
+  if (Marker != Markers.end()) {
+    // A marker holds exactly when its block is reached.
+    Out << "(define-fun " << Marker->second << " () Bool " << BlockPred
+        << ")\n";
+    return;
+  }
+  if (auto *CallBr = dyn_cast<CallBrInst>(&I)) {
+    leaveFree(I);
+    std::vector<BasicBlock *> Targets;
+    for (unsigned K = 0, E = CallBr->getNumSuccessors(); K < E; ++K)
+      Targets.push_back(CallBr->getSuccessor(K));
+    return addSelectedEdges(Targets);
+  }
+  if (auto *II = dyn_cast<IntrinsicInst>(&I)) {
+    Intrinsic::ID ID = II->getIntrinsicID();
+    if (ID == Intrinsic::assume) {
+      // A reached assumption holds.
+      std::string C = operand(II->getArgOperand(0));
+      flushDeclarations();
+      Out << "(assert (=> " << BlockPred << " " << C << "))\n";
+      return;
+    }
+    if (sortOf(I.getType()))
+      if (std::optional<std::string> E = intrinsic(I, ID))
+        return define(I, *E);
+  }
+  leaveFree(I);
+}
+
+} // namespace
+
+bool SMT2Backend::runOnModule(Module &M) {
+  // Plan every function first, so that a module that cannot be encoded
+  // writes nothing at all.
+  std::vector<FunctionPlan> Plans;
+  DenseMap<const Instruction *, std::string> Markers;
+  unsigned NumStop = 0, NumWarn = 0, NumFail = 0;
+  SMT2Names Names(M);
+  unsigned Index = 0;
+  for (Function &F : M) {
+    unsigned FIndex = Index++;
+    if (F.empty())
+      continue;
+    Names.startFunction(F, FIndex);
+    FunctionPlan Plan{&F, FIndex, {}, {}, {}};
+    std::pair<BasicBlock *, BasicBlock *> Back;
+    if (!orderBlocks(F, Plan.Order, Back)) {
+      errs() << "quelmar: function '" << printableText(F.getName())
+             << "' has a loop: the edge from block '"
+             << Names.displayName(Back.first) << "' back to block '"
+             << Names.displayName(Back.second)
+             << "' closes a cycle\n"
+                "quelmar: --smt2 translates loop-free functions only; "
+                "compile with -O2 to unroll loops with constant bounds, or "
+                "bound the loop by hand\n";
+      Failed = true;
+      return false;
+    }
+    DenseSet<const BasicBlock *> Reached(Plan.Order.begin(), Plan.Order.end());
+    for (BasicBlock &B : F) {
+      if (!Reached.count(&B))
+        continue;
+      for (Instruction &I : B) {
+        if (isExceptionPad(I)) {
+          errs() << "quelmar: no SMT-LIB 2 encoding for this instruction in "
+                    "function '"
+                 << printableText(F.getName()) << "':\n"
+                 << I << "\n";
+          Failed = true;
+          return false;
+        }
+        auto *Call = dyn_cast<CallBase>(&I);
+        if (!Call)
+          continue;
+        switch (classifyCall(*Call)) {
+        case CallKind::Stop:
+          Plan.Stops.push_back("stop_" + std::to_string(NumStop++));
+          Markers[Call] = Plan.Stops.back();
+          break;
+        case CallKind::Warn:
+          Plan.Warns.push_back("warn_" + std::to_string(NumWarn++));
+          Markers[Call] = Plan.Warns.back();
+          break;
+        case CallKind::Fail:
+          Markers[Call] = "fail_" + std::to_string(NumFail++);
+          break;
+        default:
+          break;
+        }
+      }
+    }
+    Plans.push_back(std::move(Plan));
+  }
+
+  Out << "; quelmar " QUELMAR_VERSION " --smt2 benchmark of "
+      << printableText(InputName) << "\n";
+  Out << "(set-logic QF_BV)\n";
+  const DataLayout &DL = M.getDataLayout();
+  for (const FunctionPlan &Plan : Plans)
+    SMT2Function(Out, Names, DL, Markers).encode(Plan);
+
+  // Some function reaches one of its warn calls and none of its stop calls.
+  std::vector<std::string> Goals;
+  for (const FunctionPlan &Plan : Plans) {
+    if (Plan.Warns.empty())
+      continue;
+    std::string Goal = disjunction(Plan.Warns);
+    if (!Plan.Stops.empty())
+      Goal = "(and " + Goal + " " + app("not", disjunction(Plan.Stops)) + ")";
+    Goals.push_back(Goal);
+  }
+  Out << "; goal\n(assert " << disjunction(Goals) << ")\n(check-sat)\n";
+  return false;
+}
+
+} // namespace quelmar

@@ -1,0 +1,101 @@
+//===- SMT2Naming.cpp - Symbols of the SMT-LIB 2 script -------------------===//
+
+#include "SMT2Naming.h"
+
+#include "llvm/IR/Function.h"
+#include "llvm/IR/Module.h"
+
+using namespace llvm;
+
+namespace quelmar {
+
+static const char Hex[] = "0123456789ABCDEF";
+
+static bool isSafe(unsigned char C) {
+  return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') ||
+         (C >= '0' && C <= '9') || C == '_' || C == '.';
+}
+
+std::string escapeName(StringRef Name) {
+  std::string Out;
+  Out.reserve(Name.size());
+  for (unsigned char C : Name) {
+    if (isSafe(C)) {
+      Out += C;
+      continue;
+    }
+    Out += '$';
+    Out += Hex[C >> 4];
+    Out += Hex[C & 15];
+  }
+  return Out;
+}
+
+std::string printableText(StringRef Text) {
+  std::string Out;
+  Out.reserve(Text.size());
+  for (unsigned char C : Text) {
+    if (C >= 0x20 && C < 0x7f && C != '\\') {
+      Out += C;
+      continue;
+    }
+    Out += "\\x";
+    Out += Hex[C >> 4];
+    Out += Hex[C & 15];
+  }
+  return Out;
+}
+
+SMT2Names::SMT2Names(const Module &M)
+    : Slots(&M, /*ShouldInitializeAllMetadata=*/false) {
+  auto Number = [&](const GlobalValue &G) {
+    if (!G.hasName())
+      GlobalSlots.try_emplace(&G, GlobalSlots.size());
+  };
+  for (const GlobalVariable &G : M.globals())
+    Number(G);
+  for (const GlobalAlias &G : M.aliases())
+    Number(G);
+  for (const GlobalIFunc &G : M.ifuncs())
+    Number(G);
+  for (const Function &G : M)
+    Number(G);
+}
+
+void SMT2Names::startFunction(const Function &F, unsigned Index) {
+  Slots.incorporateFunction(F);
+  FunctionIndex = Index;
+  NextFresh = 0;
+}
+
+std::string SMT2Names::prefix(char Kind) const {
+  std::string P(1, Kind);
+  P += '@';
+  P += std::to_string(FunctionIndex);
+  P += '@';
+  return P;
+}
+
+std::string SMT2Names::local(char Kind, const Value *V) {
+  if (V->hasName())
+    return prefix(Kind) + escapeName(V->getName());
+  return prefix(Kind) + "%" + std::to_string(Slots.getLocalSlot(V));
+}
+
+std::string SMT2Names::global(const Value *G) {
+  if (G->hasName())
+    return prefix('g') + escapeName(G->getName());
+  return prefix('g') + "%" + std::to_string(GlobalSlots.lookup(G));
+}
+
+std::string SMT2Names::fresh() {
+  return prefix('f') + std::to_string(NextFresh++);
+}
+
+std::string SMT2Names::displayName(const Value *V) {
+  if (V->hasName())
+    return printableText(V->getName());
+  return "%" + std::to_string(Slots.getLocalSlot(V));
+}
+
+} // namespace quelmar

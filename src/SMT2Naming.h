@@ -1,0 +1,69 @@
+//===- SMT2Naming.h - Symbols of the SMT-LIB 2 script -----------*- C++ -*-===//
+//
+// Every symbol derived from the module is <kind>@<function index>@<name>:
+// kinds b (block), a (argument), v (value), g (global address) and f (fresh,
+// numbered). A named value's name goes through a reversible escape that
+// keeps [A-Za-z0-9_.] and writes any other byte, and '$' itself, as '$'
+// followed by two hex digits; an unnamed value is '%' and its slot number as
+// LLVM prints it. Neither '@' nor '%' survives the escape, so symbols never
+// collide across kinds, functions, named and unnamed values, or with the
+// marker symbols stop_<k>, warn_<k> and fail_<k>. Every symbol is a simple
+// SMT-LIB symbol and is always written bare.
+//
+//===----------------------------------------------------------------------===//
+
+#ifndef QUELMAR_SMT2NAMING_H
+#define QUELMAR_SMT2NAMING_H
+
+#include "llvm/ADT/DenseMap.h"
+#include "llvm/ADT/StringRef.h"
+#include "llvm/IR/ModuleSlotTracker.h"
+
+#include <string>
+
+namespace llvm {
+class Function;
+class Module;
+class Value;
+} // namespace llvm
+
+namespace quelmar {
+
+/// The reversible escape of an LLVM name.
+std::string escapeName(llvm::StringRef Name);
+
+/// Text safe inside a comment line or a message: bytes outside printable
+/// ASCII, and the backslash, written as \xHH.
+std::string printableText(llvm::StringRef Text);
+
+class SMT2Names {
+public:
+  explicit SMT2Names(const llvm::Module &M);
+
+  /// Starts naming the values of F, the function at Index in the module.
+  void startFunction(const llvm::Function &F, unsigned Index);
+
+  std::string block(const llvm::Value *B) { return local('b', B); }
+  std::string argument(const llvm::Value *A) { return local('a', A); }
+  std::string value(const llvm::Value *I) { return local('v', I); }
+  std::string global(const llvm::Value *G);
+  /// A new symbol of the current function.
+  std::string fresh();
+
+  /// The name of a local value as LLVM prints it, for messages.
+  std::string displayName(const llvm::Value *V);
+
+private:
+  std::string prefix(char Kind) const;
+  std::string local(char Kind, const llvm::Value *V);
+
+  llvm::ModuleSlotTracker Slots;
+  /// Slot numbers of unnamed globals, numbered as LLVM's printer does.
+  llvm::DenseMap<const llvm::Value *, unsigned> GlobalSlots;
+  unsigned FunctionIndex = 0;
+  unsigned NextFresh = 0;
+};
+
+} // namespace quelmar
+
+#endif
