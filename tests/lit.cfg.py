@@ -9,7 +9,7 @@ import lit.formats
 
 config.name = "quelmar"
 config.test_format = lit.formats.ShTest(execute_external=True)
-config.suffixes = [".ll", ".test"]
+config.suffixes = [".ll", ".test", ".c", ".cpp"]
 config.excludes = ["Inputs", "unit", "CMakeLists.txt"]
 config.test_source_root = os.path.dirname(__file__)
 config.test_exec_root = config.quelmar_obj_root
@@ -21,7 +21,16 @@ config.environment["PATH"] = path
 config.environment["LC_ALL"] = "C"
 
 config.substitutions.append(("%python", sys.executable))
-config.substitutions.append(("%inputs", os.path.join(config.test_source_root, "Inputs")))
+inputs = os.path.join(config.test_source_root, "Inputs")
+config.substitutions.append(("%inputs", inputs))
+config.substitutions.append(("%solve", "%s %s" % (sys.executable, os.path.join(inputs, "solve.py"))))
+config.substitutions.append(
+    (
+        "%verdict",
+        "%s %s %%s %s %%t"
+        % (sys.executable, os.path.join(inputs, "verdict.py"), os.path.join(os.path.dirname(config.test_source_root), "include")),
+    )
+)
 
 for solver in ("z3", "cvc5"):
     if shutil.which(solver, path=path):

@@ -1,0 +1,43 @@
+"""Gives an SMT-LIB 2 script to z3 and to cvc5 and prints their answers.
+
+Each solver must accept the script without an error or a warning and answer
+sat or unsat; the two answers must agree. Prints "z3: <answer>" and
+"cvc5: <answer>", then "verdict: <answer>"; exits 1 on any problem.
+"""
+import subprocess
+import sys
+
+SOLVERS = {
+    "z3": ["z3", "-smt2"],
+    "cvc5": ["cvc5", "--lang=smt2"],
+}
+
+
+def solve(path):
+    answers = {}
+    ok = True
+    for name, command in SOLVERS.items():
+        try:
+            r = subprocess.run(command + [path], capture_output=True, timeout=120)
+        except subprocess.TimeoutExpired:
+            print("%s: timeout" % name)
+            ok = False
+            continue
+        out = r.stdout.decode("utf-8", "replace")
+        err = r.stderr.decode("utf-8", "replace")
+        if r.returncode != 0 or err or out not in ("sat\n", "unsat\n"):
+            print("%s: rejected (status %d)\n%s%s" % (name, r.returncode, out, err))
+            ok = False
+            continue
+        answers[name] = out.strip()
+        print("%s: %s" % (name, answers[name]))
+    if ok and len(set(answers.values())) == 1:
+        print("verdict: %s" % answers["z3"])
+        return True
+    print("verdict: disagreement or rejection")
+    return False
+
+
+if __name__ == "__main__":
+    results = [solve(p) for p in sys.argv[1:]]
+    sys.exit(0 if results and all(results) else 1)
