@@ -5,11 +5,14 @@
 #include "SMTBackend.h"
 
 #include "llvm/CodeGen/Passes.h"
+#include "llvm/IR/DebugInfo.h"
+#include "llvm/IR/GCStrategy.h"
 #include "llvm/IR/LLVMContext.h"
 #include "llvm/IR/LegacyPassManager.h"
 #include "llvm/IR/Module.h"
 #include "llvm/IR/Verifier.h"
 #include "llvm/IRReader/IRReader.h"
+#include "llvm/Support/CommandLine.h"
 #include "llvm/Support/FileSystem.h"
 #include "llvm/Support/FormattedStream.h"
 #include "llvm/Support/MemoryBuffer.h"
@@ -25,15 +28,78 @@ using namespace llvm;
 
 namespace quelmar {
 
+namespace {
+
+/// LLVM's readers verify modules that carry debug information and abort the
+/// process when one is broken; this reader verifies in translate instead.
+void keepReadersFromAborting() {
+  static bool Done = [] {
+    auto &Options = cl::getRegisteredOptions();
+    auto It = Options.find("disable-auto-upgrade-debug-info");
+    if (It != Options.end())
+      static_cast<cl::opt<bool> *>(It->second)->setValue(true);
+    return true;
+  }();
+  (void)Done;
+}
+
+bool knownGC(StringRef Name) {
+  for (const auto &Entry : GCRegistry::entries())
+    if (Entry.getName() == Name)
+      return true;
+  return false;
+}
+
+/// The input-dependent conditions under which LLVM's passes would abort the
+/// process, reported instead.
+bool checkModule(Module &M) {
+  bool BrokenDebugInfo = false;
+  if (verifyModule(M, &errs(), &BrokenDebugInfo)) {
+    errs() << "Broken module found, compilation aborted!\n";
+    return false;
+  }
+  if (BrokenDebugInfo) {
+    // As LLVM's own readers do: drop what cannot be trusted, and go on.
+    errs() << "quelmar: warning: ignoring invalid debug info\n";
+    StripDebugInfo(M);
+  }
+  for (Function &F : M)
+    if (F.hasGC() && !knownGC(F.getGC())) {
+      errs() << "quelmar: unsupported GC: " << F.getGC() << "\n";
+      return false;
+    }
+  return true;
+}
+
+} // namespace
+
+std::unique_ptr<Module> readModule(MemoryBufferRef Input, LLVMContext &Context,
+                                   raw_ostream &Errs) {
+  keepReadersFromAborting();
+  if (Input.getBufferSize() == 0) {
+    Errs << "quelmar: " << Input.getBufferIdentifier()
+         << ": empty input is not a module\n";
+    return nullptr;
+  }
+  SMDiagnostic Diag;
+  std::unique_ptr<Module> M = parseIR(Input, Diag, Context);
+  if (!M) {
+    Diag.print("quelmar", Errs);
+    return nullptr;
+  }
+  // Debug information of another version is dropped, as LLVM does.
+  unsigned Version = getDebugMetadataVersionFromModule(*M);
+  if (Version != DEBUG_METADATA_VERSION && StripDebugInfo(*M))
+    Errs << "quelmar: warning: ignoring debug info with an invalid version ("
+         << Version << ")\n";
+  return M;
+}
+
 int translate(Module &M, formatted_raw_ostream &Out,
               const TranslateOptions &Options) {
   SMTBackend::resetCounters();
-  // Checked here rather than by the pipeline's verifier, whose failure
-  // would abort the process.
-  if (verifyModule(M, &errs())) {
-    errs() << "Broken module found, compilation aborted!\n";
+  if (!checkModule(M))
     return 1;
-  }
   legacy::PassManager PM;
   if (Options.Simplify) {
     PM.add(createVerifierPass());
@@ -97,20 +163,17 @@ int execute::exec(std::string input, std::string output,
     std::cout << NotAModule << std::flush;
     return 1;
   }
-  if ((*Buffer)->getBufferSize() == 0) {
-    std::cout << NotAModule << std::flush;
-    errs() << "quelmar: " << input << ": empty input is not a module\n";
-    return 1;
-  }
-  SMDiagnostic Diag;
+  // The reader's diagnostics follow the message on standard output.
+  std::string Diagnostics;
+  raw_string_ostream DiagStream(Diagnostics);
   std::unique_ptr<Module> M =
-      parseIR((*Buffer)->getMemBufferRef(), Diag, Context);
+      readModule((*Buffer)->getMemBufferRef(), Context, DiagStream);
   Buffer->reset();
-  if (!M) {
+  if (!M)
     std::cout << NotAModule << std::flush;
-    Diag.print("quelmar", errs());
+  errs() << DiagStream.str();
+  if (!M)
     return 1;
-  }
 
   bool Removable = removableOutput(output);
   std::error_code EC;

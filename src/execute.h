@@ -11,9 +11,14 @@
 
 #include <string>
 
+#include <memory>
+
 namespace llvm {
+class LLVMContext;
+class MemoryBufferRef;
 class Module;
 class formatted_raw_ostream;
+class raw_ostream;
 } // namespace llvm
 
 namespace quelmar {
@@ -32,6 +37,13 @@ struct TranslateOptions {
   /// The input's path, named in the SMT-LIB 2 script's first line.
   std::string InputName = "-";
 };
+
+/// Reads a module from bitcode or textual IR. Returns null, with the reader's
+/// diagnostic on Errs, when the input is empty or not a valid module. Never
+/// ends the process, whatever the bytes.
+std::unique_ptr<llvm::Module> readModule(llvm::MemoryBufferRef Input,
+                                         llvm::LLVMContext &Context,
+                                         llvm::raw_ostream &Errs);
 
 /// Translates M into a benchmark written to Out. The module is verified
 /// first, and every counter starts at zero. Returns 0 on success, or 1 with
