@@ -12,9 +12,11 @@
 #include "llvm/Support/Signals.h"
 #include "llvm/Support/raw_ostream.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <vector>
 
 std::string inputfilename;
 std::string outputfilename;
@@ -102,8 +104,24 @@ static void onFatalError(void *, const char *Reason, bool) {
   std::exit(1);
 }
 
+/// The interrupting signals that the process was started with ignored (as a
+/// background job of a shell is). LLVM's handlers would catch them anyway,
+/// remove the output and let the run go on to report success.
+static std::vector<int> ignoredSignals() {
+  std::vector<int> Ignored;
+  for (int Sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2}) {
+    struct sigaction Action;
+    if (sigaction(Sig, nullptr, &Action) == 0 && Action.sa_handler == SIG_IGN)
+      Ignored.push_back(Sig);
+  }
+  return Ignored;
+}
+
 int main(int argc, char **argv) {
+  std::vector<int> Ignored = ignoredSignals();
   llvm::InitLLVM X(argc, argv);
+  for (int Sig : Ignored)
+    std::signal(Sig, SIG_IGN);
   llvm::install_fatal_error_handler(onFatalError);
   check_args(argc, argv);
   quelmar::execute E;
