@@ -3,7 +3,11 @@
 BUILD ?= build
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 
-.PHONY: setup build demo check clean
+SANITIZED ?= build-sanitized
+FUZZ ?= build-fuzz
+FUZZ_SECONDS ?= 90
+
+.PHONY: setup build demo check check-sanitized fuzz clean
 
 setup:
 	./scripts/setup.sh
@@ -18,5 +22,17 @@ demo: build
 check: build
 	ctest --test-dir $(BUILD) --output-on-failure
 
+# The whole suite again, built with AddressSanitizer and UBSan.
+check-sanitized: setup
+	cmake -S . -B $(SANITIZED) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELMAR_SANITIZE=ON
+	cmake --build $(SANITIZED) -j
+	ctest --test-dir $(SANITIZED) --output-on-failure
+
+# A fixed-seed libFuzzer run over the fixtures (FUZZ_SECONDS long).
+fuzz: setup
+	CC=clang-19 CXX=clang++-19 cmake -S . -B $(FUZZ) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELMAR_FUZZ=ON
+	cmake --build $(FUZZ) -j --target quelmar_fuzz
+	tests/fuzz/run.sh $(FUZZ)/quelmar_fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZED) $(FUZZ)

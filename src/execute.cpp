@@ -4,6 +4,7 @@
 #include "SMT2Backend.h"
 #include "SMTBackend.h"
 
+#include "llvm/Bitcode/BitcodeReader.h"
 #include "llvm/CodeGen/Passes.h"
 #include "llvm/IR/DebugInfo.h"
 #include "llvm/IR/GCStrategy.h"
@@ -80,6 +81,18 @@ std::unique_ptr<Module> readModule(MemoryBufferRef Input, LLVMContext &Context,
     Errs << "quelmar: " << Input.getBufferIdentifier()
          << ": empty input is not a module\n";
     return nullptr;
+  }
+  // The textual parser reads up to a terminating NUL, which a buffer made
+  // from memory need not have: parse a copy that has one.
+  std::unique_ptr<MemoryBuffer> Text;
+  const auto *Start =
+      reinterpret_cast<const unsigned char *>(Input.getBufferStart());
+  // (LLVM's magic test reads four bytes of any non-empty buffer.)
+  if (Input.getBufferSize() < 4 ||
+      !isBitcode(Start, Start + Input.getBufferSize())) {
+    Text = MemoryBuffer::getMemBufferCopy(Input.getBuffer(),
+                                          Input.getBufferIdentifier());
+    Input = Text->getMemBufferRef();
   }
   SMDiagnostic Diag;
   std::unique_ptr<Module> M = parseIR(Input, Diag, Context);

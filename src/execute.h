@@ -38,9 +38,9 @@ struct TranslateOptions {
   std::string InputName = "-";
 };
 
-/// Reads a module from bitcode or textual IR. Returns null, with the reader's
-/// diagnostic on Errs, when the input is empty or not a valid module. Never
-/// ends the process, whatever the bytes.
+/// Reads a module from bitcode or textual IR, from any buffer (it need not
+/// end in a NUL). Returns null, with the reader's diagnostic on Errs, when
+/// the input is empty or not a valid module.
 std::unique_ptr<llvm::Module> readModule(llvm::MemoryBufferRef Input,
                                          llvm::LLVMContext &Context,
                                          llvm::raw_ostream &Errs);

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <unistd.h>
 #include <vector>
 
 std::string inputfilename;
@@ -104,6 +105,17 @@ static void onFatalError(void *, const char *Reason, bool) {
   std::exit(1);
 }
 
+/// LLVM's readers trust sizes found in the input; a corrupt one can ask for
+/// more memory than there is. Nothing may be allocated here.
+static void onBadAlloc(void *, const char *, bool) {
+  static const char Message[] =
+      "quelmar: out of memory (a corrupt input can ask for too much)\n";
+  ssize_t Ignored = write(2, Message, sizeof(Message) - 1);
+  (void)Ignored;
+  llvm::sys::RunInterruptHandlers();
+  _exit(1);
+}
+
 /// The interrupting signals that the process was started with ignored (as a
 /// background job of a shell is). LLVM's handlers would catch them anyway,
 /// remove the output and let the run go on to report success.
@@ -123,6 +135,7 @@ int main(int argc, char **argv) {
   for (int Sig : Ignored)
     std::signal(Sig, SIG_IGN);
   llvm::install_fatal_error_handler(onFatalError);
+  llvm::install_bad_alloc_error_handler(onBadAlloc);
   check_args(argc, argv);
   quelmar::execute E;
   return E.exec(inputfilename, outputfilename,

@@ -9,8 +9,8 @@ import lit.formats
 
 config.name = "quelmar"
 config.test_format = lit.formats.ShTest(execute_external=True)
-config.suffixes = [".ll", ".test", ".c", ".cpp"]
-config.excludes = ["Inputs", "unit", "CMakeLists.txt"]
+config.suffixes = [".ll", ".test", ".c"]
+config.excludes = ["Inputs", "unit", "fuzz", "CMakeLists.txt"]
 config.test_source_root = os.path.dirname(__file__)
 config.test_exec_root = config.quelmar_obj_root
 
@@ -19,6 +19,11 @@ path = os.pathsep.join(
 )
 config.environment["PATH"] = path
 config.environment["LC_ALL"] = "C"
+# In a sanitized build a report aborts the process, so that "not" and the
+# status checks see a crash rather than an ordinary failure.
+config.environment["ASAN_OPTIONS"] = "abort_on_error=1:detect_leaks=1:allocator_may_return_null=1"
+config.environment["UBSAN_OPTIONS"] = "halt_on_error=1:abort_on_error=1:print_stacktrace=1"
+config.environment["LSAN_OPTIONS"] = "suppressions=" + os.path.join(config.test_source_root, "lsan.supp")
 
 config.substitutions.append(("%python", sys.executable))
 inputs = os.path.join(config.test_source_root, "Inputs")

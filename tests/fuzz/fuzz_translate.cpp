@@ -1,0 +1,42 @@
+//===- fuzz_translate.cpp - libFuzzer target over the translation ---------===//
+//
+// Reads the bytes as a module (bitcode or textual IR) and translates it in
+// both output modes. Whatever the bytes, the library must return.
+//
+//===----------------------------------------------------------------------===//
+
+#include "execute.h"
+
+#include "llvm/IR/LLVMContext.h"
+#include "llvm/IR/Module.h"
+#include "llvm/Support/FormattedStream.h"
+#include "llvm/Support/MemoryBuffer.h"
+#include "llvm/Support/raw_ostream.h"
+
+#include <cstddef>
+#include <cstdint>
+
+using namespace llvm;
+using namespace quelmar;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
+  StringRef Bytes(reinterpret_cast<const char *>(Data), Size);
+  for (OutputFormat Format : {OutputFormat::SMTLIB1, OutputFormat::SMTLIB2}) {
+    LLVMContext Context;
+    std::unique_ptr<MemoryBuffer> Buffer =
+        MemoryBuffer::getMemBuffer(Bytes, "fuzz-input", false);
+    std::string Diagnostics;
+    raw_string_ostream DiagStream(Diagnostics);
+    std::unique_ptr<Module> M =
+        readModule(Buffer->getMemBufferRef(), Context, DiagStream);
+    if (!M)
+      return 0;
+    std::string Text;
+    raw_string_ostream OS(Text);
+    formatted_raw_ostream Out(OS);
+    TranslateOptions Options;
+    Options.Format = Format;
+    translate(*M, Out, Options);
+  }
+  return 0;
+}

@@ -1,0 +1,35 @@
+"""Sorts the inputs a fuzzing run saved into faults of quelmar's own code and
+known faults of LLVM's readers, by the frame where each report starts.
+
+usage: triage.py FUZZER ARTIFACT...
+
+An allocation that fails or leaks, or a crash, whose first frame outside the
+allocator, libc and the sanitizer runtimes lies in libLLVM is LLVM's (it is
+listed, with the input in hex when small); anything else is quelmar's, and
+makes the exit status 1. An input that no longer fails is listed as fixed.
+"""
+import re
+import subprocess
+import sys
+
+IGNORED = re.compile(r"\b(malloc|calloc|realloc|operator new|__asan|__sanitizer|__interceptor|libc\.so|libstdc\+\+)")
+fuzzer, artifacts = sys.argv[1], sys.argv[2:]
+ours = 0
+for artifact in artifacts:
+    r = subprocess.run([fuzzer, artifact], capture_output=True, text=True, errors="replace")
+    frames = [l for l in r.stderr.splitlines() if re.match(r"\s+#\d+ ", l)]
+    first = next((f for f in frames if not IGNORED.search(f)), "")
+    kind = next((l.strip() for l in r.stderr.splitlines()
+                 if "ERROR:" in l or "out-of-memory" in l or "ALARM" in l), "no report")
+    data = open(artifact, "rb").read()
+    if r.returncode == 0:
+        print("FIXED: %s does not fail any more" % artifact)
+    elif "libLLVM" in first:
+        print("LLVM: %s\n  %s\n  at %s" % (artifact, kind, first.strip()))
+        if len(data) <= 96:
+            print("  input: %s" % data.hex())
+    else:
+        ours += 1
+        print("QUELMAR: %s\n  %s\n  at %s" % (artifact, kind, first.strip() or "?"))
+print("%d inputs, %d in quelmar's code" % (len(artifacts), ours))
+sys.exit(1 if ours else 0)
