@@ -37,6 +37,9 @@ config.substitutions.append(
     )
 )
 
+if config.quelmar_sanitized:
+    config.available_features.add("sanitized")
+
 for solver in ("z3", "cvc5"):
     if shutil.which(solver, path=path):
         config.available_features.add(solver)
