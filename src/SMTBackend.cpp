@@ -16,7 +16,7 @@ char SMTBackend::ID = 0;
 int SMTBackend::nstop = 0;
 int SMTBackend::nwarn = 0;
 
-SMTBackend::SMTBackend(formatted_raw_ostream &o) : ModulePass(ID), Out(o) {}
+SMTBackend::SMTBackend(raw_ostream &o) : ModulePass(ID), Out(o) {}
 
 SMTBackend::~SMTBackend() = default;
 

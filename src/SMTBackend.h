@@ -13,7 +13,7 @@
 #include "SMTCommon.h"
 
 #include "llvm/Pass.h"
-#include "llvm/Support/FormattedStream.h"
+#include "llvm/Support/raw_ostream.h"
 
 #include <string>
 
@@ -25,7 +25,7 @@ public:
   /// Marker calls met by the formula walk; they number the goal.
   static int nstop, nwarn;
 
-  explicit SMTBackend(llvm::formatted_raw_ostream &o);
+  explicit SMTBackend(llvm::raw_ostream &o);
   ~SMTBackend() override;
 
   llvm::StringRef getPassName() const override { return "not implemented"; }
@@ -68,7 +68,7 @@ private:
   void writeComparison(llvm::CmpInst &I);
   void writeGoal();
 
-  llvm::formatted_raw_ostream &Out;
+  llvm::raw_ostream &Out;
   InstNameMap instNames;
   EdgeGuardMap edgeGuards;
   bool Failed = false;

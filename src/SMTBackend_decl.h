@@ -12,7 +12,7 @@
 
 #include "SMTCommon.h"
 
-#include "llvm/Support/FormattedStream.h"
+#include "llvm/Support/raw_ostream.h"
 
 #include <string>
 
@@ -24,7 +24,7 @@ public:
   /// module-wide, in walk order.
   static int nstop, nwarn, nfail, num_local;
 
-  SMTBackend_decl(llvm::formatted_raw_ostream &o, InstNameMap *instNames,
+  SMTBackend_decl(llvm::raw_ostream &o, InstNameMap *instNames,
                   EdgeGuardMap *edgeGuards)
       : Out(o), instNames(instNames), edgeGuards(edgeGuards) {}
 
@@ -60,7 +60,7 @@ private:
   void declareFun(const std::string &Name);
   void declarePred(const std::string &Name);
 
-  llvm::formatted_raw_ostream &Out;
+  llvm::raw_ostream &Out;
   InstNameMap *instNames;
   EdgeGuardMap *edgeGuards;
   bool Failed = false;

@@ -15,7 +15,6 @@
 #include "llvm/IRReader/IRReader.h"
 #include "llvm/Support/CommandLine.h"
 #include "llvm/Support/FileSystem.h"
-#include "llvm/Support/FormattedStream.h"
 #include "llvm/Support/MemoryBuffer.h"
 #include "llvm/Support/SourceMgr.h"
 #include "llvm/Support/ToolOutputFile.h"
@@ -108,14 +107,15 @@ std::unique_ptr<Module> readModule(MemoryBufferRef Input, LLVMContext &Context,
   return M;
 }
 
-int translate(Module &M, formatted_raw_ostream &Out,
+int translate(Module &M, raw_ostream &Out,
               const TranslateOptions &Options) {
   SMTBackend::resetCounters();
   if (!checkModule(M))
     return 1;
   legacy::PassManager PM;
+  // The module was verified above, so the pipeline needs no verifier pass
+  // of its own: it would verify the same module a second time.
   if (Options.Simplify) {
-    PM.add(createVerifierPass());
     PM.add(createGCLoweringPass());
     PM.add(createLowerInvokePass());
     PM.add(createCFGSimplificationPass());
@@ -199,16 +199,14 @@ int execute::exec(std::string input, std::string output,
   if (!Removable)
     File.keep();
 
-  formatted_raw_ostream Stream(File.os());
-  Out = &Stream;
+  raw_fd_ostream &OS = File.os();
+  Out = &OS;
   TranslateOptions Options;
   Options.Format = Format;
   Options.InputName = input;
   int Status = translate(*M, *Out, Options);
-  Out->flush();
-  Out = nullptr;
-  raw_fd_ostream &OS = File.os();
   OS.flush();
+  Out = nullptr;
   if (OS.has_error()) {
     errs() << "quelmar: error writing '" << output
            << "': " << OS.error().message() << "\n";

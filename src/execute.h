@@ -17,7 +17,6 @@ namespace llvm {
 class LLVMContext;
 class MemoryBufferRef;
 class Module;
-class formatted_raw_ostream;
 class raw_ostream;
 } // namespace llvm
 
@@ -49,7 +48,7 @@ std::unique_ptr<llvm::Module> readModule(llvm::MemoryBufferRef Input,
 /// first, and every counter starts at zero. Returns 0 on success, or 1 with
 /// a message on standard error when the module is broken or cannot be
 /// translated; the text written to Out is then incomplete.
-int translate(llvm::Module &M, llvm::formatted_raw_ostream &Out,
+int translate(llvm::Module &M, llvm::raw_ostream &Out,
               const TranslateOptions &Options = {});
 
 class execute {
@@ -62,7 +61,8 @@ public:
            OutputFormat Format = OutputFormat::SMTLIB1);
 
 private:
-  llvm::formatted_raw_ostream *Out = nullptr;
+  /// The benchmark's stream while a translation runs.
+  llvm::raw_ostream *Out = nullptr;
 };
 
 } // namespace quelmar

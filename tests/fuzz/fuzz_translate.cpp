@@ -9,7 +9,6 @@
 
 #include "llvm/IR/LLVMContext.h"
 #include "llvm/IR/Module.h"
-#include "llvm/Support/FormattedStream.h"
 #include "llvm/Support/MemoryBuffer.h"
 #include "llvm/Support/raw_ostream.h"
 
@@ -33,10 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
       return 0;
     std::string Text;
     raw_string_ostream OS(Text);
-    formatted_raw_ostream Out(OS);
     TranslateOptions Options;
     Options.Format = Format;
-    translate(*M, Out, Options);
+    translate(*M, OS, Options);
   }
   return 0;
 }

@@ -8,7 +8,6 @@
 #include "llvm/AsmParser/Parser.h"
 #include "llvm/IR/LLVMContext.h"
 #include "llvm/IR/Module.h"
-#include "llvm/Support/FormattedStream.h"
 #include "llvm/Support/SourceMgr.h"
 #include "llvm/Support/raw_ostream.h"
 
@@ -43,11 +42,9 @@ inline std::string translateIR(const std::string &IR, bool Simplify = false,
     return "";
   std::string Text;
   llvm::raw_string_ostream OS(Text);
-  llvm::formatted_raw_ostream Out(OS);
   TranslateOptions Options;
   Options.Simplify = Simplify;
-  int S = translate(*M, Out, Options);
-  Out.flush();
+  int S = translate(*M, OS, Options);
   if (Status)
     *Status = S;
   return OS.str();
