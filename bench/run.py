@@ -99,10 +99,16 @@ def stress(args, work):
     shapes["phi of 1e4 incoming"] = ("define i32 @f(i32 %%x) {\nentry:\n  switch i32 %%x, label %%p0 [\n%s  ]\n%sjoin:\n  %%v = phi i32 %s\n  call void @g()\n  ret i32 %%v\n}\ndeclare void @g()\n"
                                      % ("".join("    i32 %d, label %%p%d\n" % (k, k) for k in range(1, 10000)), preds, incoming))
     shapes["1e4 functions"] = "".join("define i32 @f%d(i32 %%a) {\nf%d.entry:\n  %%s = add i32 %%a, 1\n  ret i32 %%s\n}\n" % (k, k) for k in range(10000))
+    # Distinct names throughout: blocks that simplifycfg would merge into one
+    # common.ret per function would share that name across functions.
     long = "n" * 1000
     shapes["names of 1000 characters"] = "".join(
-        "define i32 @f%d(i32 %%%s) {\n%s%d:\n  %%%s.x = add i32 %%%s, 1\n  %%%s.y = icmp eq i32 %%%s.x, 0\n  br i1 %%%s.y, label %%%s%d.a, label %%%s%d.b\n%s%d.a:\n  call void @g()\n  ret i32 0\n%s%d.b:\n  call void @g()\n  ret i32 1\n}\n"
-        % (k, long, long, k, long, long, long, long, long, long, k, long, k, long, k, long, k) for k in range(2000)) + "declare void @g()\n"
+        ("define i32 @f{k}(i32 %{n}) {{\n{n}{k}:\n  %{n}.x = add i32 %{n}, 1\n"
+         "  %{n}.y = icmp eq i32 %{n}.x, 0\n  br i1 %{n}.y, label %{n}{k}.a, label %{n}{k}.b\n"
+         "{n}{k}.a:\n  call void @g()\n  br label %{n}{k}.j\n"
+         "{n}{k}.b:\n  call void @h()\n  br label %{n}{k}.j\n"
+         "{n}{k}.j:\n  %{n}.r = phi i32 [ 0, %{n}{k}.a ], [ 1, %{n}{k}.b ]\n  call void @g()\n"
+         "  ret i32 %{n}.r\n}}\n").format(k=k, n=long) for k in range(2000)) + "declare void @g()\ndeclare void @h()\n"
     print("%-28s %9s | %-13s %-13s | %-7s %7s" % ("shape", "insts", "quelmar", "--smt2", "opt", "q/opt"))
     for name, text in shapes.items():
         ll = os.path.join(work, "shape.ll")
