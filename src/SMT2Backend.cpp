@@ -51,8 +51,8 @@ std::string bvLiteral(uint64_t V, unsigned Width) {
 }
 
 std::string extract(unsigned Hi, unsigned Lo, const std::string &X) {
-  return "((_ extract " + std::to_string(Hi) + " " + std::to_string(Lo) +
-         ") " + X + ")";
+  return "((_ extract " + std::to_string(Hi) + " " + std::to_string(Lo) + ") " +
+         X + ")";
 }
 
 std::string extend(const char *How, unsigned By, const std::string &X) {
@@ -112,10 +112,26 @@ const char *intOp(unsigned Opcode) {
   return nullptr;
 }
 
+struct OverflowRow {
+  Intrinsic::ID ID;
+  const char *Op;
+  bool Signed;
+  bool DoubleWidth; ///< products need twice the width, sums one more bit
+};
+
+// The *.with.overflow intrinsics: the operation, and how its overflow shows.
+const OverflowRow OverflowOps[] = {
+    {Intrinsic::sadd_with_overflow, "bvadd", true, false},
+    {Intrinsic::uadd_with_overflow, "bvadd", false, false},
+    {Intrinsic::ssub_with_overflow, "bvsub", true, false},
+    {Intrinsic::usub_with_overflow, "bvsub", false, false},
+    {Intrinsic::smul_with_overflow, "bvmul", true, true},
+    {Intrinsic::umul_with_overflow, "bvmul", false, true},
+};
+
 // Integer predicates, indexed by predicate - FIRST_ICMP_PREDICATE.
-const char *const ICmpOps[] = {"=",      "distinct", "bvugt", "bvuge",
-                               "bvult",  "bvule",    "bvsgt", "bvsge",
-                               "bvslt",  "bvsle"};
+const char *const ICmpOps[] = {"=",     "distinct", "bvugt", "bvuge", "bvult",
+                               "bvule", "bvsgt",    "bvsge", "bvslt", "bvsle"};
 
 //===----------------------------------------------------------------------===//
 // The plan of one function: its blocks in reverse post-order, its markers
@@ -532,47 +548,26 @@ std::optional<std::string> SMT2Function::overflowPart(CallBase &Call,
   auto *II = dyn_cast<IntrinsicInst>(&Call);
   if (!II)
     return std::nullopt;
-  Intrinsic::ID ID = II->getIntrinsicID();
-  bool Signed;
-  const char *Op;
-  switch (ID) {
-  case Intrinsic::sadd_with_overflow:
-    Signed = true, Op = "bvadd";
-    break;
-  case Intrinsic::uadd_with_overflow:
-    Signed = false, Op = "bvadd";
-    break;
-  case Intrinsic::ssub_with_overflow:
-    Signed = true, Op = "bvsub";
-    break;
-  case Intrinsic::usub_with_overflow:
-    Signed = false, Op = "bvsub";
-    break;
-  case Intrinsic::smul_with_overflow:
-    Signed = true, Op = "bvmul";
-    break;
-  case Intrinsic::umul_with_overflow:
-    Signed = false, Op = "bvmul";
-    break;
-  default:
+  const OverflowRow *Row = nullptr;
+  for (const OverflowRow &R : OverflowOps)
+    if (R.ID == II->getIntrinsicID())
+      Row = &R;
+  if (!Row)
     return std::nullopt;
-  }
   Value *A = Call.getArgOperand(0), *B = Call.getArgOperand(1);
   if (!A->getType()->isIntegerTy())
     return std::nullopt; // vectors
   unsigned N = widthOf(A->getType());
   std::string X = bvOperand(A), Y = bvOperand(B);
   if (Part == 0) {
-    std::string R = app(Op, X, Y);
+    std::string R = app(Row->Op, X, Y);
     return isBool(A->getType()) ? bvToBool(R) : R;
   }
   // The operation at a width where it cannot overflow, compared with the
   // extension of its N-bit result.
-  unsigned Extra = ID == Intrinsic::smul_with_overflow ||
-                           ID == Intrinsic::umul_with_overflow
-                       ? N
-                       : 1;
-  const char *Ext = Signed ? "sign_extend" : "zero_extend";
+  unsigned Extra = Row->DoubleWidth ? N : 1;
+  const char *Ext = Row->Signed ? "sign_extend" : "zero_extend";
+  const char *Op = Row->Op;
   std::string Wide = app(Op, extend(Ext, Extra, X), extend(Ext, Extra, Y));
   return app("distinct", Wide, extend(Ext, Extra, extract(N - 1, 0, Wide)));
 }
@@ -624,8 +619,7 @@ std::optional<std::string> SMT2Function::intrinsic(CallBase &I,
     return MinMax("bvuge");
   case Intrinsic::abs: {
     std::string X = Arg(0);
-    return Result(
-        ite(app("bvslt", X, bvLiteral(0, N)), app("bvneg", X), X));
+    return Result(ite(app("bvslt", X, bvLiteral(0, N)), app("bvneg", X), X));
   }
   case Intrinsic::fshl:
   case Intrinsic::fshr: {
@@ -663,12 +657,13 @@ std::optional<std::string> SMT2Function::intrinsic(CallBase &I,
   case Intrinsic::usub_sat: {
     std::string A = Arg(0), B = Arg(1);
     if (ID == Intrinsic::usub_sat)
-      return Result(ite(app("bvult", A, B), bvLiteral(0, N),
-                        app("bvsub", A, B)));
+      return Result(
+          ite(app("bvult", A, B), bvLiteral(0, N), app("bvsub", A, B)));
     std::string Wide =
         app("bvadd", extend("zero_extend", 1, A), extend("zero_extend", 1, B));
     return Result(ite(bvToBool(extract(N, N, Wide)),
-                      bvLiteral(APInt::getAllOnes(N)), extract(N - 1, 0, Wide)));
+                      bvLiteral(APInt::getAllOnes(N)),
+                      extract(N - 1, 0, Wide)));
   }
   case Intrinsic::sadd_sat:
   case Intrinsic::ssub_sat: {

@@ -16,34 +16,29 @@ static bool isSafe(unsigned char C) {
          (C >= '0' && C <= '9') || C == '_' || C == '.';
 }
 
-std::string escapeName(StringRef Name) {
+/// Text with every byte that Keep rejects written as Mark and two hex digits.
+template <typename KeepFn>
+static std::string hexEscape(StringRef Text, KeepFn Keep, const char *Mark) {
   std::string Out;
-  Out.reserve(Name.size());
-  for (unsigned char C : Name) {
-    if (isSafe(C)) {
+  Out.reserve(Text.size());
+  for (unsigned char C : Text) {
+    if (Keep(C)) {
       Out += C;
       continue;
     }
-    Out += '$';
+    Out += Mark;
     Out += Hex[C >> 4];
     Out += Hex[C & 15];
   }
   return Out;
 }
 
+std::string escapeName(StringRef Name) { return hexEscape(Name, isSafe, "$"); }
+
 std::string printableText(StringRef Text) {
-  std::string Out;
-  Out.reserve(Text.size());
-  for (unsigned char C : Text) {
-    if (C >= 0x20 && C < 0x7f && C != '\\') {
-      Out += C;
-      continue;
-    }
-    Out += "\\x";
-    Out += Hex[C >> 4];
-    Out += Hex[C & 15];
-  }
-  return Out;
+  return hexEscape(
+      Text, [](unsigned char C) { return C >= 0x20 && C < 0x7f && C != '\\'; },
+      "\\x");
 }
 
 SMT2Names::SMT2Names(const Module &M)

@@ -107,8 +107,7 @@ std::unique_ptr<Module> readModule(MemoryBufferRef Input, LLVMContext &Context,
   return M;
 }
 
-int translate(Module &M, raw_ostream &Out,
-              const TranslateOptions &Options) {
+int translate(Module &M, raw_ostream &Out, const TranslateOptions &Options) {
   SMTBackend::resetCounters();
   if (!checkModule(M))
     return 1;
@@ -162,8 +161,7 @@ bool removableOutput(const std::string &output) {
 
 } // namespace
 
-int execute::exec(std::string input, std::string output,
-                  OutputFormat Format) {
+int execute::exec(std::string input, std::string output, OutputFormat Format) {
   if (sameFile(input, output)) {
     errs() << "quelmar: output '" << output
            << "' is the input file; refusing to overwrite it\n";

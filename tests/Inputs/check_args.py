@@ -13,6 +13,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(__file__))
+import solve  # noqa: E402
+
 tool, table, good = sys.argv[1], sys.argv[2], sys.argv[3]
 failures = 0
 rows = 0
@@ -38,6 +41,13 @@ for line in open(table, encoding="utf-8"):
             problems.append("status %d, expected %d" % (r.returncode, row["status"]))
         if files != sorted(row.get("files", [])):
             problems.append("files %r, expected %r" % (files, row.get("files", [])))
+        for f in files:
+            # Every SMT-LIB 2 script the suite writes goes to both solvers.
+            path = os.path.join(d, f)
+            with open(path, "rb") as out_file:
+                script = out_file.read(10) == b"; quelmar "
+            if script and not solve.solve(path):
+                problems.append("solvers reject %s" % f)
         for p in problems:
             failures += 1
             print("FAIL %s: %s" % (json.dumps(row["args"]), p))

@@ -5,8 +5,9 @@ message and no output file; never a crash, a hang or a sanitizer report.
   robust.py corrupt MODULE.bc     truncations, flipped bytes, random bytes
   robust.py stress                llvm-stress modules, many seeds and sizes
   robust.py random GENERATOR      our own random modules, which must
-                                  translate in both modes, the --smt2 ones
-                                  accepted by both solvers
+                                  translate in both modes
+
+Every script written in --smt2 mode must be accepted by both solvers.
 
 Prints one line per problem and a summary "<n> runs, <k> problems".
 """
@@ -60,6 +61,8 @@ def run(path, mode, what, must_succeed=False):
             bad.append("no known message: %r" % text[:200])
         if must_succeed:
             bad.append("failed: %r" % text[:300])
+    if not bad and r.returncode == 0 and mode == "smt2" and not solve.solve(out):
+        bad.append("script rejected by a solver")
     if bad:
         problems.append("%s (%s): %s" % (what, mode, ", ".join(bad)))
         return None
@@ -122,9 +125,7 @@ def random_modules(generator):
                 subprocess.run([sys.executable, generator] + args, stdout=f, check=True)
             what = "random module seed %d" % seed
             run(path, "smt", what, must_succeed=True)
-            script = run(path, "smt2", what, must_succeed=True)
-            if script and not solve.solve(script):
-                problems.append("%s: rejected by a solver" % what)
+            run(path, "smt2", what, must_succeed=True)
 
 
 if __name__ == "__main__":

@@ -25,8 +25,9 @@ std::string unescape(const std::string &S) {
 
 TEST(SMT2Naming, EscapeTable) {
   const std::pair<const char *, const char *> Cases[] = {
-      {"if.then", "if.then"}, {"a b", "a$20b"},     {"$", "$24"},
-      {"a$20b", "a$2420b"},   {"|x|", "$7Cx$7C"},   {"@", "$40"},
+      {"if.then", "if.then"}, {"a b", "a$20b"},
+      {"$", "$24"},           {"a$20b", "a$2420b"},
+      {"|x|", "$7Cx$7C"},     {"@", "$40"},
       {"%3", "$253"},         {"caf\xC3\xA9", "caf$C3$A9"},
   };
   for (const auto &[Name, Escaped] : Cases)
