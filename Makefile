@@ -7,7 +7,7 @@ SANITIZED ?= build-sanitized
 FUZZ ?= build-fuzz
 FUZZ_SECONDS ?= 90
 
-.PHONY: setup build demo check check-sanitized fuzz clean
+.PHONY: setup build demo check check-sanitized fuzz bench clean
 
 setup:
 	./scripts/setup.sh
@@ -33,6 +33,11 @@ fuzz: setup
 	CC=clang-19 CXX=clang++-19 cmake -S . -B $(FUZZ) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELMAR_FUZZ=ON
 	cmake --build $(FUZZ) -j --target quelmar_fuzz
 	tests/fuzz/run.sh $(FUZZ)/quelmar_fuzz $(FUZZ_SECONDS)
+
+# Speed and memory against LLVM's own tools on generated modules (figures,
+# not a test). BENCH_ARGS="--sizes 100000 --runs 1" for a quick look.
+bench: build
+	python3 bench/run.py --quelmar $(BUILD)/quelmar $(BENCH_ARGS)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZED) $(FUZZ)
