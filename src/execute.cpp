@@ -120,16 +120,14 @@ int translate(Module &M, raw_ostream &Out, const TranslateOptions &Options) {
     PM.add(createCFGSimplificationPass());
   }
   // The pass manager owns the backend; ask it before the manager goes.
-  if (Options.Format == OutputFormat::SMTLIB2) {
-    auto *Backend = new SMT2Backend(Out, Options.InputName);
+  auto Run = [&](auto *Backend) {
     PM.add(Backend);
     PM.run(M);
     return Backend->failed() ? 1 : 0;
-  }
-  auto *Backend = new SMTBackend(Out);
-  PM.add(Backend);
-  PM.run(M);
-  return Backend->failed() ? 1 : 0;
+  };
+  if (Options.Format == OutputFormat::SMTLIB2)
+    return Run(new SMT2Backend(Out, Options.InputName));
+  return Run(new SMTBackend(Out));
 }
 
 namespace {
