@@ -35,7 +35,8 @@ inline std::unique_ptr<llvm::Module> parse(llvm::LLVMContext &Ctx,
 /// The benchmark of the module in IR, translated as it stands (Simplify
 /// false) or after the pipeline; Status receives translate's result.
 inline std::string translateIR(const std::string &IR, bool Simplify = false,
-                               int *Status = nullptr) {
+                               int *Status = nullptr,
+                               OutputFormat Format = OutputFormat::SMTLIB1) {
   llvm::LLVMContext Ctx;
   auto M = parse(Ctx, IR);
   if (!M)
@@ -44,6 +45,7 @@ inline std::string translateIR(const std::string &IR, bool Simplify = false,
   llvm::raw_string_ostream OS(Text);
   TranslateOptions Options;
   Options.Simplify = Simplify;
+  Options.Format = Format;
   int S = translate(*M, OS, Options);
   if (Status)
     *Status = S;

@@ -238,4 +238,29 @@ TEST(Walk, FailureIsReturned) {
   EXPECT_EQ(Status, 0);
 }
 
+TEST(Walk, SMT2RejectsExceptionPads) {
+  const char *IR = R"(
+define void @f() personality ptr null {
+entry:
+  invoke void @g() to label %ok unwind label %pad
+ok:
+  ret void
+pad:
+  %x = landingpad { ptr, i32 } cleanup
+  resume { ptr, i32 } %x
+}
+declare void @g()
+)";
+  // Pads are reachable only without the pipeline, which lowers invokes and
+  // removes the pads they leave unreachable. Nothing is written.
+  int Status = 0;
+  std::string Text =
+      translateIR(IR, /*Simplify=*/false, &Status, OutputFormat::SMTLIB2);
+  EXPECT_EQ(Status, 1);
+  EXPECT_EQ(Text, "");
+  Text = translateIR(IR, /*Simplify=*/true, &Status, OutputFormat::SMTLIB2);
+  EXPECT_EQ(Status, 0);
+  EXPECT_NE(Text.find("(check-sat)\n"), std::string::npos);
+}
+
 } // namespace
