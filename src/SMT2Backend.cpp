@@ -422,7 +422,6 @@ void SMT2Function::visitPHINode(PHINode &I) {
     return;
   // The value of the incoming edge whose guard holds; the last reachable
   // one otherwise (the block is then not reached, or that edge is taken).
-  std::string Expr;
   std::vector<std::pair<std::string, std::string>> Choices;
   for (unsigned K = 0, E = I.getNumIncomingValues(); K < E; ++K) {
     BasicBlock *From = I.getIncomingBlock(K);
@@ -433,9 +432,12 @@ void SMT2Function::visitPHINode(PHINode &I) {
   }
   if (Choices.empty())
     return leaveFree(I);
-  Expr = Choices.back().second;
-  for (size_t K = Choices.size() - 1; K-- > 0;)
-    Expr = ite(Choices[K].first, Choices[K].second, Expr);
+  // Written outwards in, so that the text grows linearly with the pairs.
+  std::string Expr;
+  for (size_t K = 0; K + 1 < Choices.size(); ++K)
+    Expr += "(ite " + Choices[K].first + " " + Choices[K].second + " ";
+  Expr += Choices.back().second;
+  Expr.append(Choices.size() - 1, ')');
   define(I, Expr);
 }
 
