@@ -226,6 +226,9 @@ private:
   std::string operand(Value *V);
   /// An integer or pointer operand as a bit-vector (i1 as (_ BitVec 1)).
   std::string bvOperand(Value *V);
+  /// Writes the declaration of a free symbol.
+  void declare(const std::string &Name, const std::string &Sort);
+  /// A new free symbol, declared before the next line is written.
   std::string declareFresh(const std::string &Sort);
   void flushDeclarations();
 
@@ -246,7 +249,8 @@ private:
   const DataLayout &DL;
   const DenseMap<const Instruction *, std::string> &Markers;
 
-  std::vector<std::string> Pending; // declarations the next line needs
+  /// Symbols and sorts the next line needs declared.
+  std::vector<std::pair<std::string, std::string>> Pending;
   DenseSet<const BasicBlock *> Reachable;
   DenseMap<const BasicBlock *, std::vector<std::string>> Incoming;
   DenseMap<std::pair<const BasicBlock *, const BasicBlock *>, std::string>
@@ -270,15 +274,19 @@ unsigned SMT2Function::widthOf(Type *T) const {
   return T->getPrimitiveSizeInBits().getFixedValue();
 }
 
+void SMT2Function::declare(const std::string &Name, const std::string &Sort) {
+  Out << "(declare-fun " << Name << " () " << Sort << ")\n";
+}
+
 std::string SMT2Function::declareFresh(const std::string &Sort) {
   std::string Name = Names.fresh();
-  Pending.push_back("(declare-fun " + Name + " () " + Sort + ")");
+  Pending.push_back({Name, Sort});
   return Name;
 }
 
 void SMT2Function::flushDeclarations() {
-  for (const std::string &D : Pending)
-    Out << D << "\n";
+  for (const auto &[Name, Sort] : Pending)
+    declare(Name, Sort);
   Pending.clear();
 }
 
@@ -302,7 +310,7 @@ std::string SMT2Function::operand(Value *V) {
     auto [It, New] = Globals.try_emplace(V);
     if (New) {
       It->second = Names.global(V);
-      Pending.push_back("(declare-fun " + It->second + " () " + Sort + ")");
+      Pending.push_back({It->second, Sort});
     }
     return It->second;
   }
@@ -326,7 +334,7 @@ void SMT2Function::leaveFree(Instruction &I) {
   if (!Sort)
     return;
   flushDeclarations();
-  Out << "(declare-fun " << Names.value(&I) << " () " << *Sort << ")\n";
+  declare(Names.value(&I), *Sort);
 }
 
 void SMT2Function::encode(const FunctionPlan &Plan) {
@@ -337,7 +345,7 @@ void SMT2Function::encode(const FunctionPlan &Plan) {
       << "\n";
   for (Argument &A : F.args())
     if (std::optional<std::string> Sort = sortOf(A.getType()))
-      Out << "(declare-fun " << Names.argument(&A) << " () " << *Sort << ")\n";
+      declare(Names.argument(&A), *Sort);
   for (BasicBlock *B : Plan.Order) {
     Block = B;
     BlockPred = Names.block(B);
@@ -728,10 +736,10 @@ bool SMT2Backend::runOnModule(Module &M) {
     unsigned FIndex = Index++;
     if (F.empty())
       continue;
-    Names.startFunction(F, FIndex);
     FunctionPlan Plan{&F, FIndex, {}, {}, {}};
     std::pair<BasicBlock *, BasicBlock *> Back;
     if (!orderBlocks(F, Plan.Order, Back)) {
+      Names.startFunction(F, FIndex); // slot numbers for the message
       errs() << "quelmar: function '" << printableText(F.getName())
              << "' has a loop: the edge from block '"
              << Names.displayName(Back.first) << "' back to block '"
