@@ -16,6 +16,7 @@
 #include "llvm/ADT/DenseMap.h"
 #include "llvm/ADT/DenseSet.h"
 #include "llvm/ADT/StringExtras.h"
+#include "llvm/Analysis/ValueTracking.h"
 #include "llvm/IR/Constants.h"
 #include "llvm/IR/DataLayout.h"
 #include "llvm/IR/InstVisitor.h"
@@ -32,8 +33,10 @@ namespace quelmar {
 
 char SMT2Backend::ID = 0;
 
-SMT2Backend::SMT2Backend(raw_ostream &Out, std::string InputName)
-    : ModulePass(ID), Out(Out), InputName(std::move(InputName)) {}
+SMT2Backend::SMT2Backend(raw_ostream &Out, std::string InputName,
+                         SMT2Options Options)
+    : ModulePass(ID), Out(Out), InputName(std::move(InputName)),
+      Options(Options) {}
 
 namespace {
 
@@ -185,11 +188,25 @@ bool isExceptionPad(const Instruction &I) {
 // The encoding of one function
 //===----------------------------------------------------------------------===//
 
+/// What the script checks besides the markers.
+struct CheckOptions {
+  bool UB = false;       ///< every point of undefined behaviour is a warn
+  bool Overflow = false; ///< every nsw/nuw operation that wraps is a warn
+};
+
+/// Warns that the checks add, numbered across the module.
+struct CheckWarns {
+  std::vector<std::string> Symbols;
+  unsigned NumUB = 0, NumOverflow = 0;
+};
+
 class SMT2Function : public InstVisitor<SMT2Function> {
 public:
   SMT2Function(raw_ostream &Out, SMT2Names &Names, const DataLayout &DL,
-               const DenseMap<const Instruction *, std::string> &Markers)
-      : Out(Out), Names(Names), DL(DL), Markers(Markers) {}
+               const DenseMap<const Instruction *, std::string> &Markers,
+               const CheckOptions &Checks, CheckWarns &Warns)
+      : Out(Out), Names(Names), DL(DL), Markers(Markers), Checks(Checks),
+        Warns(Warns) {}
 
   void encode(const FunctionPlan &Plan);
 
@@ -208,10 +225,13 @@ public:
   void visitBranchInst(BranchInst &I);
   void visitSwitchInst(SwitchInst &I);
   void visitIndirectBrInst(IndirectBrInst &I);
+  void visitUnreachableInst(UnreachableInst &I);
+  void visitReturnInst(ReturnInst &I) {}
   /// Everything else: a fresh symbol when the result has a sort (loads,
   /// address computations, allocas, va_arg, vector element reads, atomics),
-  /// nothing otherwise (stores, fences, returns, unreachable).
-  void visitInstruction(Instruction &I) { leaveFree(I); }
+  /// nothing otherwise (stores, fences); the run may end there when LLVM
+  /// cannot tell that executing it is always defined.
+  void visitInstruction(Instruction &I);
 
 private:
   /// The sort of values of type T, or none for vectors, aggregates and the
@@ -231,6 +251,9 @@ private:
   /// A new free symbol, declared before the next line is written.
   std::string declareFresh(const std::string &Sort);
   void flushDeclarations();
+  /// A Bool symbol for Expr: Expr itself when it is a constant or a symbol,
+  /// else a new definition under the name Name (a fresh one when empty).
+  std::string name(const std::string &Expr, std::string Name = "");
 
   void define(Instruction &I, const std::string &Expr);
   void leaveFree(Instruction &I);
@@ -240,7 +263,37 @@ private:
   /// Edges chosen by a fresh selector: exactly one of them is taken.
   void addSelectedEdges(const std::vector<BasicBlock *> &Targets);
 
+  // Poison. A value's poison condition is built only when a use needs it
+  // (undefined behaviour, freeze), and is "false" for values that can never
+  // be poison.
+  std::string poison(Value *V);
+  std::string poisonOfInstruction(Instruction &I);
+  /// The poison of an operation that propagates the poison of Ops and adds
+  /// the conditions Extra.
+  std::string propagate(ArrayRef<Value *> Ops,
+                        const std::vector<std::string> &Extra = {});
+  /// A fresh or named free poison condition.
+  std::string freePoison(Value *V);
+  /// Conditions under which I's flags (nsw, nuw, exact, disjoint, nneg)
+  /// make it poison, given non-poison operands.
+  std::vector<std::string> flagConditions(Instruction &I);
+  std::string wraps(unsigned Opcode, bool Signed, Value *A, Value *B);
+
+  // The run. Alive holds while the run has not ended before the current
+  // point of the current block.
+  /// The run ends at I when U holds (undefined behaviour).
+  void endRunIf(const std::string &U, Instruction &I, const char *What);
+  /// The run may end at I, for reasons the script does not model.
+  void mayEndRun();
+  /// A warn of the checks: the run reaches I with Cond.
+  void checkWarn(const char *Prefix, unsigned Number, const std::string &Cond,
+                 Instruction &I, const char *What);
+  /// Undefined behaviour of passing poison to a noundef parameter, or of
+  /// calling a poison pointer.
+  void callArgumentsDefined(CallBase &I);
+
   std::optional<std::string> intrinsic(CallBase &I, Intrinsic::ID ID);
+  std::optional<std::string> intrinsicPoison(CallBase &I, Intrinsic::ID ID);
   std::optional<std::string> overflowPart(CallBase &Call, unsigned Part);
   std::string integerResize(Value *V, Type *To);
 
@@ -248,6 +301,9 @@ private:
   SMT2Names &Names;
   const DataLayout &DL;
   const DenseMap<const Instruction *, std::string> &Markers;
+  const CheckOptions &Checks;
+  CheckWarns &Warns;
+  Function *F = nullptr;
 
   /// Symbols and sorts the next line needs declared.
   std::vector<std::pair<std::string, std::string>> Pending;
@@ -256,9 +312,17 @@ private:
   DenseMap<std::pair<const BasicBlock *, const BasicBlock *>, std::string>
       EdgeGuards;
   DenseMap<const Value *, std::string> Globals;
+  DenseMap<const Value *, std::string> Poison;
   BasicBlock *Block = nullptr;
-  std::string BlockPred;
+  std::string Alive;
 };
+
+/// Instructions whose results the encoding defines exactly; any other
+/// instruction's result is free.
+bool isModelled(const Instruction &I) {
+  return isa<BinaryOperator>(I) || isa<CmpInst>(I) || isa<SelectInst>(I) ||
+         isa<PHINode>(I) || isa<CastInst>(I) || isa<FreezeInst>(I);
+}
 
 std::optional<std::string> SMT2Function::sortOf(Type *T) const {
   if (isBool(T))
@@ -288,6 +352,16 @@ void SMT2Function::flushDeclarations() {
   for (const auto &[Name, Sort] : Pending)
     declare(Name, Sort);
   Pending.clear();
+}
+
+std::string SMT2Function::name(const std::string &Expr, std::string Name) {
+  if (Expr.find(' ') == std::string::npos)
+    return Expr;
+  if (Name.empty())
+    Name = Names.fresh();
+  flushDeclarations();
+  Out << "(define-fun " << Name << " () Bool " << Expr << ")\n";
+  return Name;
 }
 
 std::string SMT2Function::operand(Value *V) {
@@ -338,23 +412,272 @@ void SMT2Function::leaveFree(Instruction &I) {
 }
 
 void SMT2Function::encode(const FunctionPlan &Plan) {
-  Function &F = *Plan.F;
-  Names.startFunction(F, Plan.Index);
+  F = Plan.F;
+  Names.startFunction(*F, Plan.Index);
   Reachable.insert(Plan.Order.begin(), Plan.Order.end());
-  Out << "; function " << Plan.Index << ": " << printableText(F.getName())
+  Out << "; function " << Plan.Index << ": " << printableText(F->getName())
       << "\n";
-  for (Argument &A : F.args())
+  for (Argument &A : F->args())
     if (std::optional<std::string> Sort = sortOf(A.getType()))
       declare(Names.argument(&A), *Sort);
   for (BasicBlock *B : Plan.Order) {
     Block = B;
-    BlockPred = Names.block(B);
+    Alive = Names.block(B);
     std::string Reached =
-        B == &F.getEntryBlock() ? "true" : disjunction(Incoming[B]);
-    Out << "(define-fun " << BlockPred << " () Bool " << Reached << ")\n";
+        B == &F->getEntryBlock() ? "true" : disjunction(Incoming[B]);
+    Out << "(define-fun " << Alive << " () Bool " << Reached << ")\n";
     for (Instruction &I : *B)
       visit(I);
   }
+}
+
+//===----------------------------------------------------------------------===//
+// Poison
+//===----------------------------------------------------------------------===//
+
+std::string SMT2Function::freePoison(Value *V) {
+  std::string Name =
+      isa<Instruction>(V) || isa<Argument>(V) ? Names.poison(V) : Names.fresh();
+  Pending.push_back({Name, "Bool"});
+  return Name;
+}
+
+std::string SMT2Function::poison(Value *V) {
+  if (isa<PoisonValue>(V))
+    return "true";
+  if (isa<UndefValue>(V))
+    return declareFresh("Bool"); // each use of undef is a value of its own
+  if (isa<Constant>(V))
+    return isGuaranteedNotToBeUndefOrPoison(V) ? "false" : declareFresh("Bool");
+  auto It = Poison.find(V);
+  if (It != Poison.end())
+    return It->second;
+  std::string P;
+  if (auto *I = dyn_cast<Instruction>(V))
+    P = poisonOfInstruction(*I);
+  else if (isGuaranteedNotToBeUndefOrPoison(V))
+    P = "false"; // a noundef argument
+  else
+    P = freePoison(V);
+  P = name(P, Names.poison(V));
+  Poison[V] = P;
+  return P;
+}
+
+std::string SMT2Function::propagate(ArrayRef<Value *> Ops,
+                                    const std::vector<std::string> &Extra) {
+  std::vector<std::string> Terms;
+  auto Add = [&](const std::string &T) {
+    if (T == "true")
+      Terms.assign(1, T);
+    else if (T != "false" && !(Terms.size() == 1 && Terms[0] == "true") &&
+             llvm::find(Terms, T) == Terms.end())
+      Terms.push_back(T);
+  };
+  for (Value *Op : Ops)
+    Add(poison(Op));
+  for (const std::string &T : Extra)
+    Add(T);
+  return disjunction(Terms);
+}
+
+std::string SMT2Function::wraps(unsigned Opcode, bool Signed, Value *A,
+                                Value *B) {
+  // The operation at a width where it cannot wrap, compared with the
+  // extension of its N-bit result.
+  unsigned N = widthOf(A->getType());
+  const char *Op = intOp(Opcode);
+  const char *Ext = Signed ? "sign_extend" : "zero_extend";
+  unsigned Extra = Opcode == Instruction::Mul ? N : 1;
+  std::string X = bvOperand(A), Y = bvOperand(B);
+  std::string Wide = app(Op, extend(Ext, Extra, X), extend(Ext, Extra, Y));
+  return app("distinct", Wide, extend(Ext, Extra, extract(N - 1, 0, Wide)));
+}
+
+std::vector<std::string> SMT2Function::flagConditions(Instruction &I) {
+  std::vector<std::string> C;
+  if (!sortOf(I.getType()) || !sortOf(I.getOperand(0)->getType()))
+    return C;
+  unsigned Op = I.getOpcode();
+  auto *Bin = dyn_cast<BinaryOperator>(&I);
+  switch (Op) {
+  case Instruction::Add:
+  case Instruction::Sub:
+  case Instruction::Mul:
+    if (I.hasNoSignedWrap())
+      C.push_back(wraps(Op, true, I.getOperand(0), I.getOperand(1)));
+    if (I.hasNoUnsignedWrap())
+      C.push_back(wraps(Op, false, I.getOperand(0), I.getOperand(1)));
+    return C;
+  case Instruction::Shl:
+  case Instruction::LShr:
+  case Instruction::AShr: {
+    std::string X = bvOperand(I.getOperand(0)), S = bvOperand(I.getOperand(1));
+    unsigned N = widthOf(I.getType());
+    C.push_back(app("bvuge", S, bvLiteral(N, N)));
+    // Shifting back must give the operand again.
+    auto Back = [&](const char *There, const char *Again) {
+      C.push_back(app("distinct", app(Again, app(There, X, S), S), X));
+    };
+    if (Op == Instruction::Shl) {
+      if (I.hasNoUnsignedWrap())
+        Back("bvshl", "bvlshr");
+      if (I.hasNoSignedWrap())
+        Back("bvshl", "bvashr");
+    } else if (I.isExact()) {
+      Back(Op == Instruction::LShr ? "bvlshr" : "bvashr", "bvshl");
+    }
+    return C;
+  }
+  case Instruction::UDiv:
+  case Instruction::SDiv:
+    if (I.isExact()) {
+      unsigned N = widthOf(I.getType());
+      C.push_back(
+          app("distinct",
+              app(Op == Instruction::UDiv ? "bvurem" : "bvsrem",
+                  bvOperand(I.getOperand(0)), bvOperand(I.getOperand(1))),
+              bvLiteral(0, N)));
+    }
+    return C;
+  case Instruction::Or:
+    if (Bin && cast<PossiblyDisjointInst>(Bin)->isDisjoint()) {
+      unsigned N = widthOf(I.getType());
+      C.push_back(app(
+          "distinct",
+          app("bvand", bvOperand(I.getOperand(0)), bvOperand(I.getOperand(1))),
+          bvLiteral(0, N)));
+    }
+    return C;
+  case Instruction::ZExt:
+    if (I.hasNonNeg()) {
+      unsigned N = widthOf(I.getOperand(0)->getType());
+      C.push_back(bvToBool(extract(N - 1, N - 1, bvOperand(I.getOperand(0)))));
+    }
+    return C;
+  case Instruction::Trunc: {
+    // The truncation must keep the value, read unsigned (nuw) or signed
+    // (nsw).
+    Value *X = I.getOperand(0);
+    unsigned From = widthOf(X->getType()), To = widthOf(I.getType());
+    std::string V = bvOperand(X), T = extract(To - 1, 0, V);
+    if (I.hasNoUnsignedWrap())
+      C.push_back(app("distinct", extend("zero_extend", From - To, T), V));
+    if (I.hasNoSignedWrap())
+      C.push_back(app("distinct", extend("sign_extend", From - To, T), V));
+    return C;
+  }
+  default:
+    return C;
+  }
+}
+
+std::string SMT2Function::poisonOfInstruction(Instruction &I) {
+  if (isa<FreezeInst>(I))
+    return "false";
+  if (auto *Sel = dyn_cast<SelectInst>(&I)) {
+    if (!sortOf(I.getType()))
+      return freePoison(&I);
+    std::string C = poison(Sel->getCondition());
+    std::string T = poison(Sel->getTrueValue());
+    std::string E = poison(Sel->getFalseValue());
+    std::string Arm = T == E ? T : ite(operand(Sel->getCondition()), T, E);
+    if (C == "false")
+      return Arm;
+    return Arm == "false" ? C : app("or", C, Arm);
+  }
+  if (auto *Phi = dyn_cast<PHINode>(&I)) {
+    // The poison of the incoming edge, chosen as the value is.
+    std::vector<std::pair<std::string, std::string>> Choices;
+    bool Any = false;
+    for (unsigned K = 0, E = Phi->getNumIncomingValues(); K < E; ++K) {
+      BasicBlock *From = Phi->getIncomingBlock(K);
+      if (!Reachable.count(From))
+        continue;
+      Choices.push_back({EdgeGuards.lookup({From, Phi->getParent()}),
+                         poison(Phi->getIncomingValue(K))});
+      Any |= Choices.back().second != "false";
+    }
+    if (!Any || !sortOf(I.getType()))
+      return Any || Choices.empty() ? freePoison(&I) : "false";
+    std::string Expr;
+    for (size_t K = 0; K + 1 < Choices.size(); ++K)
+      Expr += "(ite " + Choices[K].first + " " + Choices[K].second + " ";
+    Expr += Choices.back().second;
+    Expr.append(Choices.size() - 1, ')');
+    return Expr;
+  }
+  if (auto *Call = dyn_cast<CallBase>(&I)) {
+    if (auto *II = dyn_cast<IntrinsicInst>(Call))
+      if (std::optional<std::string> P =
+              intrinsicPoison(*Call, II->getIntrinsicID()))
+        return *P;
+    return isGuaranteedNotToBeUndefOrPoison(&I) ? "false" : freePoison(&I);
+  }
+  if (auto *EV = dyn_cast<ExtractValueInst>(&I)) {
+    auto *Call = dyn_cast<CallBase>(EV->getAggregateOperand());
+    if (Call && EV->getNumIndices() == 1 &&
+        overflowPart(*Call, EV->getIndices()[0])) {
+      std::vector<Value *> Args(Call->arg_begin(), Call->arg_end());
+      return propagate(Args);
+    }
+  }
+  std::vector<Value *> Ops(I.op_begin(), I.op_end());
+  if (isModelled(I) && sortOf(I.getType()))
+    return propagate(Ops, flagConditions(I));
+  // Not modelled: exact where LLVM knows that the result is poison just
+  // when an operand is, free otherwise.
+  bool Propagates = !canCreatePoison(cast<Operator>(&I));
+  for (Use &U : I.operands())
+    Propagates &= propagatesPoison(U);
+  if (Propagates)
+    return propagate(Ops);
+  return isGuaranteedNotToBeUndefOrPoison(&I) ? "false" : freePoison(&I);
+}
+
+//===----------------------------------------------------------------------===//
+// The run
+//===----------------------------------------------------------------------===//
+
+void SMT2Function::checkWarn(const char *Prefix, unsigned Number,
+                             const std::string &Cond, Instruction &I,
+                             const char *What) {
+  std::string Symbol = Prefix + std::to_string(Number);
+  std::string Text;
+  raw_string_ostream OS(Text);
+  I.print(OS);
+  flushDeclarations();
+  Out << "; " << Symbol << ": " << What << " in '"
+      << printableText(F->getName()) << "':" << printableText(OS.str()) << "\n";
+  std::string Expr = Cond == "true" ? Alive : app("and", Alive, Cond);
+  Out << "(define-fun " << Symbol << " () Bool " << Expr << ")\n";
+  Warns.Symbols.push_back(Symbol);
+}
+
+void SMT2Function::endRunIf(const std::string &U, Instruction &I,
+                            const char *What) {
+  if (U == "false")
+    return;
+  if (Checks.UB)
+    checkWarn("ub_", Warns.NumUB++, U, I, What);
+  Alive = name(U == "true" ? std::string("false")
+                           : app("and", Alive, app("not", U)));
+}
+
+void SMT2Function::mayEndRun() {
+  std::string Returns = declareFresh("Bool");
+  Alive = name(app("and", Alive, Returns));
+}
+
+void SMT2Function::visitInstruction(Instruction &I) {
+  leaveFree(I);
+  if (!I.isTerminator() && !isAssumeLikeIntrinsic(&I) &&
+      !isSafeToSpeculativelyExecute(&I))
+    mayEndRun();
+}
+
+void SMT2Function::visitUnreachableInst(UnreachableInst &I) {
+  endRunIf("true", I, "unreachable reached");
 }
 
 void SMT2Function::addEdges(
@@ -370,11 +693,11 @@ void SMT2Function::addEdges(
   flushDeclarations();
   for (BasicBlock *Target : Targets) {
     std::string Cond = disjunction(Conditions[Target]);
-    std::string Guard = BlockPred;
+    std::string Guard = Alive;
     if (Cond != "true") {
       Guard = Names.fresh();
-      Out << "(define-fun " << Guard << " () Bool (and " << BlockPred << " "
-          << Cond << "))\n";
+      Out << "(define-fun " << Guard << " () Bool (and " << Alive << " " << Cond
+          << "))\n";
     }
     EdgeGuards[{Block, Target}] = Guard;
     Incoming[Target].push_back(Guard);
@@ -400,11 +723,13 @@ void SMT2Function::addSelectedEdges(const std::vector<BasicBlock *> &Targets) {
 void SMT2Function::visitBranchInst(BranchInst &I) {
   if (!I.isConditional())
     return addEdges({{I.getSuccessor(0), "true"}});
+  endRunIf(poison(I.getCondition()), I, "branch on poison");
   std::string C = operand(I.getCondition());
   addEdges({{I.getSuccessor(0), C}, {I.getSuccessor(1), app("not", C)}});
 }
 
 void SMT2Function::visitSwitchInst(SwitchInst &I) {
+  endRunIf(poison(I.getCondition()), I, "switch on poison");
   std::string C = operand(I.getCondition());
   std::vector<std::pair<BasicBlock *, std::string>> Edges;
   std::vector<std::string> Matches;
@@ -419,6 +744,7 @@ void SMT2Function::visitSwitchInst(SwitchInst &I) {
 }
 
 void SMT2Function::visitIndirectBrInst(IndirectBrInst &I) {
+  endRunIf(poison(I.getAddress()), I, "indirect branch on poison");
   std::vector<BasicBlock *> Targets;
   for (unsigned K = 0, E = I.getNumDestinations(); K < E; ++K)
     Targets.push_back(I.getDestination(K));
@@ -454,8 +780,46 @@ void SMT2Function::visitBinaryOperator(BinaryOperator &I) {
   if (!sortOf(I.getType()))
     return;
   if (!Op || !I.getType()->isIntegerTy())
-    return leaveFree(I); // floating-point arithmetic
+    return visitInstruction(I); // floating-point arithmetic
   Value *A = I.getOperand(0), *B = I.getOperand(1);
+  switch (I.getOpcode()) {
+  case Instruction::UDiv:
+  case Instruction::URem:
+  case Instruction::SDiv:
+  case Instruction::SRem: {
+    // Division by zero, and signed division of the minimum by -1, are
+    // undefined; so is either where the operands may be poison.
+    unsigned N = widthOf(I.getType());
+    std::string Y = bvOperand(B);
+    std::vector<std::string> U = {poison(B), app("=", Y, bvLiteral(0, N))};
+    if (I.getOpcode() == Instruction::SDiv ||
+        I.getOpcode() == Instruction::SRem) {
+      std::string Min =
+          app("=", bvOperand(A), bvLiteral(APInt::getSignedMinValue(N)));
+      std::string PA = poison(A);
+      U.push_back(app("and", app("=", Y, bvLiteral(APInt::getAllOnes(N))),
+                      PA == "false" ? Min : app("or", PA, Min)));
+    }
+    if (U[0] == "false")
+      U.erase(U.begin());
+    endRunIf(disjunction(U), I, "division by zero or overflow");
+    break;
+  }
+  case Instruction::Add:
+  case Instruction::Sub:
+  case Instruction::Mul:
+  case Instruction::Shl:
+    if (Checks.Overflow && (I.hasNoSignedWrap() || I.hasNoUnsignedWrap())) {
+      std::vector<std::string> C = flagConditions(I);
+      if (I.getOpcode() == Instruction::Shl)
+        C.erase(C.begin()); // the shift amount is not an overflow
+      checkWarn("ovf_", Warns.NumOverflow++, disjunction(C), I,
+                "arithmetic overflow");
+    }
+    break;
+  default:
+    break;
+  }
   if (!isBool(I.getType()))
     return define(I, app(Op, operand(A), operand(B)));
   switch (I.getOpcode()) {
@@ -474,7 +838,7 @@ void SMT2Function::visitUnaryOperator(UnaryOperator &I) {
   // fneg flips the sign bit; the double-double format has no single one.
   Type *T = I.getType();
   if (I.getOpcode() != Instruction::FNeg || !sortOf(T) || T->isPPC_FP128Ty())
-    return leaveFree(I);
+    return visitInstruction(I);
   define(I, app("bvxor", operand(I.getOperand(0)),
                 bvLiteral(APInt::getSignMask(widthOf(T)))));
 }
@@ -528,6 +892,10 @@ void SMT2Function::visitCastInst(CastInst &I) {
   unsigned ToWidth = widthOf(To), FromWidth = widthOf(From);
   switch (I.getOpcode()) {
   case Instruction::Trunc:
+    if (Checks.Overflow && (I.hasNoSignedWrap() || I.hasNoUnsignedWrap()))
+      checkWarn("ovf_", Warns.NumOverflow++, disjunction(flagConditions(I)), I,
+                "truncation overflow");
+    return define(I, integerResize(V, To));
   case Instruction::ZExt:
   case Instruction::PtrToInt:
   case Instruction::IntToPtr:
@@ -549,8 +917,18 @@ void SMT2Function::visitCastInst(CastInst &I) {
 }
 
 void SMT2Function::visitFreezeInst(FreezeInst &I) {
-  if (sortOf(I.getType()))
-    define(I, operand(I.getOperand(0)));
+  // The operand where it is not poison, an arbitrary value where it is.
+  Value *V = I.getOperand(0);
+  std::optional<std::string> Sort = sortOf(I.getType());
+  if (!Sort)
+    return;
+  std::string P = poison(V);
+  if (P == "false")
+    return define(I, operand(V));
+  if (P == "true")
+    return leaveFree(I);
+  std::string X = operand(V);
+  define(I, ite(P, declareFresh(*Sort), X));
 }
 
 std::optional<std::string> SMT2Function::overflowPart(CallBase &Call,
@@ -567,19 +945,14 @@ std::optional<std::string> SMT2Function::overflowPart(CallBase &Call,
   Value *A = Call.getArgOperand(0), *B = Call.getArgOperand(1);
   if (!A->getType()->isIntegerTy())
     return std::nullopt; // vectors
-  unsigned N = widthOf(A->getType());
-  std::string X = bvOperand(A), Y = bvOperand(B);
   if (Part == 0) {
-    std::string R = app(Row->Op, X, Y);
+    std::string R = app(Row->Op, bvOperand(A), bvOperand(B));
     return isBool(A->getType()) ? bvToBool(R) : R;
   }
-  // The operation at a width where it cannot overflow, compared with the
-  // extension of its N-bit result.
-  unsigned Extra = Row->DoubleWidth ? N : 1;
-  const char *Ext = Row->Signed ? "sign_extend" : "zero_extend";
-  const char *Op = Row->Op;
-  std::string Wide = app(Op, extend(Ext, Extra, X), extend(Ext, Extra, Y));
-  return app("distinct", Wide, extend(Ext, Extra, extract(N - 1, 0, Wide)));
+  return wraps(Row->DoubleWidth                ? Instruction::Mul
+               : StringRef(Row->Op) == "bvadd" ? Instruction::Add
+                                               : Instruction::Sub,
+               Row->Signed, A, B);
 }
 
 void SMT2Function::visitExtractValueInst(ExtractValueInst &I) {
@@ -590,6 +963,52 @@ void SMT2Function::visitExtractValueInst(ExtractValueInst &I) {
     if (std::optional<std::string> E = overflowPart(*Call, I.getIndices()[0]))
       return define(I, *E);
   leaveFree(I);
+}
+
+std::optional<std::string> SMT2Function::intrinsicPoison(CallBase &I,
+                                                         Intrinsic::ID ID) {
+  if (!sortOf(I.getType()) || !I.getType()->isIntegerTy())
+    return std::nullopt;
+  std::vector<Value *> Args(I.arg_begin(), I.arg_end());
+  unsigned N = widthOf(I.getType());
+  auto FlagSet = [&](unsigned K) {
+    auto *C = dyn_cast<ConstantInt>(I.getArgOperand(K));
+    return C && C->isOne();
+  };
+  switch (ID) {
+  case Intrinsic::expect:
+  case Intrinsic::expect_with_probability:
+  case Intrinsic::smin:
+  case Intrinsic::smax:
+  case Intrinsic::umin:
+  case Intrinsic::umax:
+  case Intrinsic::fshl:
+  case Intrinsic::fshr:
+  case Intrinsic::bswap:
+  case Intrinsic::bitreverse:
+  case Intrinsic::ctpop:
+  case Intrinsic::uadd_sat:
+  case Intrinsic::usub_sat:
+  case Intrinsic::sadd_sat:
+  case Intrinsic::ssub_sat:
+    if (!intrinsic(I, ID))
+      return std::nullopt;
+    return propagate(Args);
+  case Intrinsic::abs:
+    // With the flag set, the minimum has no absolute value.
+    return propagate({Args[0]},
+                     {FlagSet(1) ? app("=", bvOperand(Args[0]),
+                                       bvLiteral(APInt::getSignedMinValue(N)))
+                                 : std::string("false")});
+  case Intrinsic::ctlz:
+  case Intrinsic::cttz:
+    // With the flag set, zero has no first set bit.
+    return propagate({Args[0]},
+                     {FlagSet(1) ? app("=", bvOperand(Args[0]), bvLiteral(0, N))
+                                 : std::string("false")});
+  default:
+    return std::nullopt;
+  }
 }
 
 std::optional<std::string> SMT2Function::intrinsic(CallBase &I,
@@ -691,12 +1110,23 @@ std::optional<std::string> SMT2Function::intrinsic(CallBase &I,
   }
 }
 
+void SMT2Function::callArgumentsDefined(CallBase &I) {
+  std::vector<std::string> U;
+  if (!isa<Function>(I.getCalledOperand()) && !I.isInlineAsm())
+    U.push_back(poison(I.getCalledOperand()));
+  for (unsigned K = 0, E = I.arg_size(); K < E; ++K)
+    if (I.isPassingUndefUB(K))
+      U.push_back(poison(I.getArgOperand(K)));
+  llvm::erase(U, "false");
+  endRunIf(disjunction(U), I, "poison passed as a noundef argument");
+}
+
 void SMT2Function::visitCallBase(CallBase &I) {
   auto Marker = Markers.find(&I);
   if (Marker != Markers.end()) {
-    // A marker holds exactly when its block is reached.
-    Out << "(define-fun " << Marker->second << " () Bool " << BlockPred
-        << ")\n";
+    // A marker holds exactly when the run reaches it.
+    flushDeclarations();
+    Out << "(define-fun " << Marker->second << " () Bool " << Alive << ")\n";
     return;
   }
   if (auto *CallBr = dyn_cast<CallBrInst>(&I)) {
@@ -709,17 +1139,24 @@ void SMT2Function::visitCallBase(CallBase &I) {
   if (auto *II = dyn_cast<IntrinsicInst>(&I)) {
     Intrinsic::ID ID = II->getIntrinsicID();
     if (ID == Intrinsic::assume) {
-      // A reached assumption holds.
-      std::string C = operand(II->getArgOperand(0));
-      flushDeclarations();
-      Out << "(assert (=> " << BlockPred << " " << C << "))\n";
-      return;
+      // The run ends where an assumption does not hold.
+      Value *C = II->getArgOperand(0);
+      std::string P = poison(C), Holds = operand(C);
+      std::string Fails = Holds == "true"    ? std::string("false")
+                          : Holds == "false" ? std::string("true")
+                                             : app("not", Holds);
+      if (P != "false")
+        Fails = Fails == "false" ? P : app("or", P, Fails);
+      return endRunIf(Fails, I, "assumption does not hold");
     }
     if (sortOf(I.getType()))
-      if (std::optional<std::string> E = intrinsic(I, ID))
+      if (std::optional<std::string> E = intrinsic(I, ID)) {
+        callArgumentsDefined(I);
         return define(I, *E);
+      }
   }
-  leaveFree(I);
+  callArgumentsDefined(I);
+  visitInstruction(I);
 }
 
 } // namespace
@@ -791,10 +1228,17 @@ bool SMT2Backend::runOnModule(Module &M) {
       << printableText(InputName) << "\n";
   Out << "(set-logic QF_BV)\n";
   const DataLayout &DL = M.getDataLayout();
-  for (const FunctionPlan &Plan : Plans)
-    SMT2Function(Out, Names, DL, Markers).encode(Plan);
+  CheckOptions Checks{Options.CheckUB, Options.CheckOverflow};
+  CheckWarns Added;
+  for (FunctionPlan &Plan : Plans) {
+    SMT2Function(Out, Names, DL, Markers, Checks, Added).encode(Plan);
+    Plan.Warns.insert(Plan.Warns.end(), Added.Symbols.begin(),
+                      Added.Symbols.end());
+    Added.Symbols.clear();
+  }
 
-  // Some function reaches one of its warn calls and none of its stop calls.
+  // Some function has a run that reaches one of its warns and none of its
+  // stops.
   std::vector<std::string> Goals;
   for (const FunctionPlan &Plan : Plans) {
     if (Plan.Warns.empty())

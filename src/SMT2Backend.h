@@ -19,12 +19,21 @@
 
 namespace quelmar {
 
+/// What an SMT-LIB 2 script checks besides the marker calls.
+struct SMT2Options {
+  /// Every point where a run would execute undefined behaviour is a warn.
+  bool CheckUB = false;
+  /// Every nsw or nuw operation that wraps is a warn.
+  bool CheckOverflow = false;
+};
+
 class SMT2Backend : public llvm::ModulePass {
 public:
   static char ID;
 
   /// Writes to Out; InputName is shown in the script's first comment line.
-  SMT2Backend(llvm::raw_ostream &Out, std::string InputName);
+  SMT2Backend(llvm::raw_ostream &Out, std::string InputName,
+              SMT2Options Options = {});
 
   llvm::StringRef getPassName() const override { return "SMT-LIB 2 writer"; }
 
@@ -38,6 +47,7 @@ public:
 private:
   llvm::raw_ostream &Out;
   std::string InputName;
+  SMT2Options Options;
   bool Failed = false;
 };
 

@@ -1,14 +1,14 @@
 //===- SMT2Naming.h - Symbols of the SMT-LIB 2 script -----------*- C++ -*-===//
 //
 // Every symbol derived from the module is <kind>@<function index>@<name>:
-// kinds b (block), a (argument), v (value), g (global address) and f (fresh,
-// numbered). A named value's name goes through a reversible escape that
-// keeps [A-Za-z0-9_.] and writes any other byte, and '$' itself, as '$'
-// followed by two hex digits; an unnamed value is '%' and its slot number as
-// LLVM prints it. Neither '@' nor '%' survives the escape, so symbols never
-// collide across kinds, functions, named and unnamed values, or with the
-// marker symbols stop_<k>, warn_<k> and fail_<k>. Every symbol is a simple
-// SMT-LIB symbol and is always written bare.
+// kinds b (block), a (argument), v (value), p (the condition under which a
+// local value is poison), g (global address) and f (fresh, numbered). A named
+// value's name goes through a reversible escape that keeps [A-Za-z0-9_.] and
+// writes any other byte, and '$' itself, as '$' followed by two hex digits; an
+// unnamed value is '%' and its slot number as LLVM prints it. Neither '@' nor
+// '%' survives the escape, so symbols never collide across kinds, functions,
+// named and unnamed values, or with the marker symbols stop_<k>, warn_<k> and
+// fail_<k>. Every symbol is a simple SMT-LIB symbol and is always written bare.
 //
 //===----------------------------------------------------------------------===//
 
@@ -46,6 +46,8 @@ public:
   std::string block(const llvm::Value *B) { return local('b', B); }
   std::string argument(const llvm::Value *A) { return local('a', A); }
   std::string value(const llvm::Value *I) { return local('v', I); }
+  /// The condition under which a local value is poison.
+  std::string poison(const llvm::Value *V) { return local('p', V); }
   std::string global(const llvm::Value *G);
   /// A new symbol of the current function.
   std::string fresh();

@@ -4,14 +4,15 @@
 
 #include "llvm/IR/Function.h"
 #include "llvm/IR/Instruction.h"
+#include "llvm/IR/Module.h"
 #include "llvm/Support/raw_ostream.h"
 
 using namespace llvm;
 
 namespace quelmar {
 
-CallKind classifyCall(const CallBase &Call) {
-  const auto *F = dyn_cast<Function>(Call.getCalledOperand());
+/// The marker kind of a function, or WithResult for any other.
+static CallKind markerKind(const Function *F) {
   bool MarkerShape =
       F && F->isDeclaration() && F->hasExternalLinkage() &&
       F->hasDefaultVisibility() &&
@@ -28,7 +29,36 @@ CallKind classifyCall(const CallBase &Call) {
     if (Name == "verif_fail")
       return CallKind::Fail;
   }
+  return CallKind::WithResult;
+}
+
+CallKind classifyCall(const CallBase &Call) {
+  CallKind Kind = markerKind(dyn_cast<Function>(Call.getCalledOperand()));
+  if (Kind != CallKind::WithResult)
+    return Kind;
   return Call.getType()->isVoidTy() ? CallKind::Void : CallKind::WithResult;
+}
+
+// Function attributes that let LLVM's passes delete, move or merge a call:
+// a marker call must stay where the program makes it, and it returns.
+static const Attribute::AttrKind MovableCallAttributes[] = {
+    Attribute::WillReturn, Attribute::Memory,     Attribute::Speculatable,
+    Attribute::NoSync,     Attribute::NoUnwind,   Attribute::NoReturn,
+    Attribute::NoFree,     Attribute::NoCallback, Attribute::MustProgress,
+    Attribute::ReadNone,   Attribute::ReadOnly,   Attribute::WriteOnly};
+
+void keepMarkersInPlace(Module &M) {
+  for (Function &F : M) {
+    if (markerKind(&F) == CallKind::WithResult)
+      continue;
+    for (Attribute::AttrKind Kind : MovableCallAttributes)
+      F.removeFnAttr(Kind);
+    for (User *U : F.users())
+      if (auto *Call = dyn_cast<CallBase>(U))
+        if (Call->getCalledOperand() == &F)
+          for (Attribute::AttrKind Kind : MovableCallAttributes)
+            Call->removeFnAttr(Kind);
+  }
 }
 
 namespace {

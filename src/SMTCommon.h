@@ -12,6 +12,10 @@
 #include "llvm/IR/InstVisitor.h"
 #include "llvm/IR/InstrTypes.h"
 
+namespace llvm {
+class Module;
+}
+
 #include <map>
 #include <string>
 
@@ -32,6 +36,11 @@ enum class CallKind { Stop, Warn, Fail, WithResult, Void };
 /// taking only variadic parameters. Function attributes and the call's own
 /// arguments do not matter. Constant time.
 CallKind classifyCall(const llvm::CallBase &Call);
+
+/// Removes from the marker declarations of M, and from their calls, the
+/// attributes that would let LLVM's passes delete, move, merge or end at a
+/// marker call. Run before any pass.
+void keepMarkersInPlace(llvm::Module &M);
 
 /// How a member of the binary-operator family is declared and written.
 struct BinaryOpText {

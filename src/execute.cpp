@@ -111,6 +111,7 @@ int translate(Module &M, raw_ostream &Out, const TranslateOptions &Options) {
   SMTBackend::resetCounters();
   if (!checkModule(M))
     return 1;
+  keepMarkersInPlace(M);
   legacy::PassManager PM;
   // The module was verified above, so the pipeline needs no verifier pass
   // of its own: it would verify the same module a second time.
@@ -126,7 +127,8 @@ int translate(Module &M, raw_ostream &Out, const TranslateOptions &Options) {
     return Backend->failed() ? 1 : 0;
   };
   if (Options.Format == OutputFormat::SMTLIB2)
-    return Run(new SMT2Backend(Out, Options.InputName));
+    return Run(new SMT2Backend(Out, Options.InputName,
+                               {Options.CheckUB, Options.CheckOverflow}));
   return Run(new SMTBackend(Out));
 }
 
@@ -159,7 +161,8 @@ bool removableOutput(const std::string &output) {
 
 } // namespace
 
-int execute::exec(std::string input, std::string output, OutputFormat Format) {
+int execute::exec(std::string input, std::string output,
+                  TranslateOptions Options) {
   if (sameFile(input, output)) {
     errs() << "quelmar: output '" << output
            << "' is the input file; refusing to overwrite it\n";
@@ -197,8 +200,6 @@ int execute::exec(std::string input, std::string output, OutputFormat Format) {
 
   raw_fd_ostream &OS = File.os();
   Out = &OS;
-  TranslateOptions Options;
-  Options.Format = Format;
   Options.InputName = input;
   int Status = translate(*M, *Out, Options);
   OS.flush();

@@ -35,6 +35,10 @@ struct TranslateOptions {
   bool Simplify = true;
   /// The input's path, named in the SMT-LIB 2 script's first line.
   std::string InputName = "-";
+  /// SMT-LIB 2 only: undefined behaviour, and nsw/nuw operations that wrap,
+  /// are warns.
+  bool CheckUB = false;
+  bool CheckOverflow = false;
 };
 
 /// Reads a module from bitcode or textual IR, from any buffer (it need not
@@ -58,7 +62,7 @@ public:
   /// exit status: 0 when the whole benchmark was written, 1 otherwise, with
   /// the output file removed.
   int exec(std::string input, std::string output,
-           OutputFormat Format = OutputFormat::SMTLIB1);
+           TranslateOptions Options = {});
 
 private:
   /// The benchmark's stream while a translation runs.

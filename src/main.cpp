@@ -22,21 +22,29 @@
 std::string inputfilename;
 std::string outputfilename;
 bool smt2output = false;
+bool checkub = false;
+bool checkoverflow = false;
 
 static const char *Usage =
-    "Usage: quelmar [--smt2] [-i] INPUT [-o OUTPUT]\n"
+    "Usage: quelmar [--smt2 [--check-ub] [--check-overflow]] [-i] INPUT\n"
+    "               [-o OUTPUT]\n"
     "Translates an LLVM IR module (bitcode or text; '-' reads standard input)\n"
     "into an SMT-LIB 1.2 benchmark (default output out.smt; '-' writes\n"
     "standard output).\n"
     "  --smt2     write an SMT-LIB 2 script for current solvers instead\n"
     "             (default output out.smt2)\n"
+    "  --check-ub        with --smt2: every point where a run would execute\n"
+    "                    undefined behaviour is a warn\n"
+    "  --check-overflow  with --smt2: every nsw/nuw operation that wraps\n"
+    "                    (C's signed overflow) is a warn\n"
     "  --help     show this text\n"
     "  --version  show the version\n";
 
 /// Our own flags: whole arguments that never count as a position.
 static bool isFlag(const char *A) {
   return !std::strcmp(A, "--help") || !std::strcmp(A, "--version") ||
-         !std::strcmp(A, "--smt2");
+         !std::strcmp(A, "--smt2") || !std::strcmp(A, "--check-ub") ||
+         !std::strcmp(A, "--check-overflow");
 }
 
 static bool isOption(const char *A) {
@@ -72,6 +80,8 @@ void check_args(int argc, char **argv) {
     const char *A = argv[i];
     if (isFlag(A)) {
       smt2output |= !std::strcmp(A, "--smt2");
+      checkub |= !std::strcmp(A, "--check-ub");
+      checkoverflow |= !std::strcmp(A, "--check-overflow");
       ++i;
       continue;
     }
@@ -94,6 +104,11 @@ void check_args(int argc, char **argv) {
 
   if (!InputGiven)
     reject("You must specify a valid input file...\n");
+  if ((checkub || checkoverflow) && !smt2output) {
+    std::cout << "quelmar: --check-ub and --check-overflow need --smt2\n"
+              << std::flush;
+    std::exit(1);
+  }
   if (!OutputGiven)
     outputfilename = smt2output ? "out.smt2" : "out.smt";
 }
@@ -137,8 +152,11 @@ int main(int argc, char **argv) {
   llvm::install_fatal_error_handler(onFatalError);
   llvm::install_bad_alloc_error_handler(onBadAlloc);
   check_args(argc, argv);
+  quelmar::TranslateOptions Options;
+  Options.Format = smt2output ? quelmar::OutputFormat::SMTLIB2
+                              : quelmar::OutputFormat::SMTLIB1;
+  Options.CheckUB = checkub;
+  Options.CheckOverflow = checkoverflow;
   quelmar::execute E;
-  return E.exec(inputfilename, outputfilename,
-                smt2output ? quelmar::OutputFormat::SMTLIB2
-                           : quelmar::OutputFormat::SMTLIB1);
+  return E.exec(inputfilename, outputfilename, Options);
 }
