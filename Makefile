@@ -7,7 +7,7 @@ SANITIZED ?= build-sanitized
 FUZZ ?= build-fuzz
 FUZZ_SECONDS ?= 90
 
-.PHONY: setup build demo check check-sanitized fuzz bench clean
+.PHONY: setup build demo check check-sanitized fuzz bench verdicts clean
 
 setup:
 	./scripts/setup.sh
@@ -38,6 +38,18 @@ fuzz: setup
 # not a test). BENCH_ARGS="--sizes 100000 --runs 1" for a quick look.
 bench: build
 	python3 bench/run.py --quelmar $(BUILD)/quelmar $(BENCH_ARGS)
+
+# Verdicts on the SV-COMP reachability tasks in VERDICTS_DIR, at each level of
+# VERDICTS_OPT (figures, not a test). VERDICTS_ARGS="--only T1,T2 --list"
+# for a few tasks and one line each.
+VERDICTS_DIR ?= ../shared/svcomp
+VERDICTS_OPT ?= O1 O2
+VERDICTS_JOBS ?= 2
+verdicts: build
+	@for o in $(VERDICTS_OPT); do \
+	  python3 bench/verdicts.py --quelmar $(BUILD)/quelmar --opt $$o \
+	    --jobs $(VERDICTS_JOBS) $(VERDICTS_ARGS) $(VERDICTS_DIR) || exit 1; echo; \
+	done
 
 clean:
 	rm -rf $(BUILD) $(SANITIZED) $(FUZZ)

@@ -1,0 +1,668 @@
+#!/usr/bin/env python3
+"""Verdicts of quelmar --smt2 on SV-COMP reachability tasks (unreach-call).
+
+For each task of a directory with a manifest.tsv (columns task, category,
+expected, data_model, input_file, ...; inputs under tasks/), it does what a
+user would do today:
+
+  1. compile the task with clang-19 to IR without LLVM's passes (-m32 for
+     ILP32 and for `-`, the old format, whose categories were 32-bit; -m64
+     for LP64), with the errors clang makes of old C (implicit declarations,
+     implicit int, int-pointer conversions) turned back into warnings, and
+     -std=gnu89 as a second try;
+  2. link a small shim over it (llvm-link-19 --override) that maps SV-COMP's
+     conventions onto the markers: reach_error() and __VERIFIER_error()
+     become verif_warn() followed by abort(), __VERIFIER_assume(c) a
+     verif_stop() (and abort()) where c does not hold; __VERIFIER_nondet_*
+     stay external declarations, so their results are free values. The
+     shim's functions are always_inline, and a static reach_error is made
+     external first so that the override reaches it;
+  3. internalize every symbol but main and run opt-19's default<O1> or
+     default<O2> pipeline, so that helpers are inlined into main;
+  4. translate with quelmar --smt2 and solve with z3 and cvc5.
+
+Only main's runs count. quelmar checks every function with a body, so where
+a warn remains in another function (a recursive helper, say) and the answer
+is sat, the script asks again with the warns outside main disabled; when
+main alone is unsat the task is classed sat-outside-main.
+
+Classes: correct-true (unsat, expected true), correct-false (sat, expected
+false), wrong-unsat (unsat, expected false), spurious-sat (sat, expected
+true), sat-outside-main, refused (quelmar exit 1, grouped by its first
+message line), compile-error, timeout (no solver answered), disagree (z3 and
+cvc5 answered differently), solver-error, script-error (a fault of this
+script; the run then ends with status 1). A task where one solver answers
+and the other times out takes the answer.
+
+For sat answers it names what the warn depends on: the values that quelmar
+leaves free (loads, floating point, addresses, calls, undef, arguments of a
+function other than main) reached backwards from the branch conditions of
+the blocks that lead to a warn. A benchmark, not a test: it prints figures,
+whatever the verdicts.
+
+--list adds one line per task; its warn column says "outside" where a warn
+remains outside main after optimisation and "none" where no warn remains.
+
+  bench/verdicts.py [--opt O1|O2] [--timeout 20] [--jobs N] [--keep DIR]
+                    [--only T1,T2] [--list] [--quelmar build/quelmar] [DIR]
+"""
+import argparse
+import collections
+import concurrent.futures
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(HERE)
+LLVM = "/usr/lib/llvm-19/bin"
+
+# What the task's error and assume functions become. The shim's definitions
+# replace the task's own (llvm-link --override); it is compiled with the
+# task's flags so that the two modules share a data layout. always_inline:
+# the inliner finds calls of a noreturn error function cold and keeps them.
+SHIM = r"""#include "verif.h"
+#define INLINE __attribute__((always_inline))
+void abort(void);
+INLINE void reach_error(void) { verif_warn(); abort(); }
+INLINE void __VERIFIER_error(void) { verif_warn(); abort(); }
+INLINE void __VERIFIER_assume(int c) {
+  if (!c) {
+    verif_stop();
+    abort();
+  }
+}
+"""
+SHIM_NAMES = ("reach_error", "__VERIFIER_error", "__VERIFIER_assume")
+
+# Errors that clang makes of old C by default; real tasks need them as
+# (silenced) warnings.
+LENIENT = ["-w", "-Wno-error=implicit-function-declaration",
+           "-Wno-error=implicit-int", "-Wno-error=int-conversion",
+           "-Wno-error=incompatible-pointer-types",
+           "-Wno-error=incompatible-function-pointer-types",
+           "-Wno-error=return-type", "-Wno-error=return-mismatch",
+           "-Wno-error=deprecated-non-prototype"]
+
+CLASSES = ["correct-true", "correct-false", "wrong-unsat", "spurious-sat",
+           "sat-outside-main", "refused", "compile-error", "timeout",
+           "disagree", "solver-error", "script-error"]
+SHORT = {"correct-true": "ok-T", "correct-false": "ok-F", "wrong-unsat": "wrongU",
+         "spurious-sat": "spurS", "sat-outside-main": "outM", "refused": "refus",
+         "compile-error": "cc-err", "timeout": "t/o", "disagree": "disag",
+         "solver-error": "s-err", "script-error": "script"}
+
+
+# --------------------------------------------------------------------------
+# Running tools
+
+def run(cmd, timeout=None, cwd=None):
+    """(status, stdout, stderr, seconds); status None after a time-out."""
+    start = time.perf_counter()
+    try:
+        p = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                           timeout=timeout, cwd=cwd)
+        status, out, err = p.returncode, p.stdout, p.stderr
+    except subprocess.TimeoutExpired as e:
+        status, out, err = None, e.stdout or b"", e.stderr or b""
+    return (status, out.decode(errors="replace"), err.decode(errors="replace"),
+            time.perf_counter() - start)
+
+
+def first_line(text):
+    for line in text.splitlines():
+        if line.strip():
+            return line.strip()
+    return ""
+
+
+def compile_c(src, out, triple_flags, opt, work):
+    """Compiles src to textual IR; on failure tries -std=gnu89. Returns None
+    or the first error line, without its file and position."""
+    base = ["clang-19"] + triple_flags + [
+        "-" + opt, "-Xclang", "-disable-llvm-passes", "-fno-discard-value-names",
+        "-emit-llvm", "-S", "-I", os.path.join(REPO, "include")] + LENIENT
+    error = None
+    for std in ([], ["-std=gnu89"]):
+        status, _, err, _ = run(base + std + [src, "-o", out], timeout=300, cwd=work)
+        if status == 0:
+            return None
+        if error is None:
+            error = next((l for l in err.splitlines() if "error:" in l),
+                         first_line(err)) or "clang status %s" % status
+            error = re.sub(r'^.*?:\d+:\d+: ', "", error)
+    return error
+
+
+def solve(solver, script, timeout, work, keep_as):
+    """'sat', 'unsat', 'timeout' or 'error: ...', and the seconds taken."""
+    if solver == "z3":
+        cmd = ["z3", "-smt2", "-T:%d" % max(1, round(timeout)), script]
+    else:
+        cmd = ["cvc5", "--lang", "smt2", "--tlimit=%d" % int(timeout * 1000), script]
+    status, out, err, seconds = run(cmd, timeout=timeout + 10, cwd=work)
+    with open(keep_as, "w") as f:
+        f.write(out + err)
+    answer = first_line(out)
+    if answer in ("sat", "unsat"):
+        return answer, seconds
+    if status is None or answer in ("timeout", "unknown") or "timeout" in err:
+        return "timeout", seconds
+    return "error: " + (first_line(err) or answer or "status %s" % status), seconds
+
+
+def combine(answers):
+    """One answer from the two solvers' answers."""
+    definite = {a for a in answers if a in ("sat", "unsat")}
+    if len(definite) == 2:
+        return "disagree"
+    if definite:
+        return definite.pop()
+    if all(a == "timeout" for a in answers):
+        return "timeout"
+    return next(a for a in answers if a.startswith("error"))
+
+
+# --------------------------------------------------------------------------
+# Reading textual IR: just enough to find the warns and what they depend on
+
+DEFINE = re.compile(r'^define\b[^@]*@("(?:[^"\\]|\\.)*"|[-\w.$]+)\(')
+LABEL = re.compile(r'^("(?:[^"\\]|\\.)*"|[-\w.$]+):')
+LOCAL = re.compile(r'%("(?:[^"\\]|\\.)*"|[-\w.$]+)')
+ASSIGN = re.compile(r'^\s+%("(?:[^"\\]|\\.)*"|[-\w.$]+) = (.*)$')
+CALLEE = re.compile(r'\bcall\b.*?@("(?:[^"\\]|\\.)*"|[-\w.$]+)\(')
+WARN_CALL = re.compile(r'\bcall\b.*@verif_warn\(')
+
+FLOAT_OPS = {"fadd", "fsub", "fmul", "fdiv", "frem", "fcmp", "fptosi", "fptoui",
+             "sitofp", "uitofp", "fptrunc", "fpext"}
+# Intrinsics that --smt2 encodes exactly (prefixes of their names).
+EXACT_INTRINSICS = ("llvm.smin.", "llvm.smax.", "llvm.umin.", "llvm.umax.",
+                    "llvm.abs.", "llvm.fshl.", "llvm.fshr.", "llvm.bswap.",
+                    "llvm.bitreverse.", "llvm.ctpop.", "llvm.ctlz.", "llvm.cttz.",
+                    "llvm.sadd.sat.", "llvm.uadd.sat.", "llvm.ssub.sat.",
+                    "llvm.usub.sat.", "llvm.expect.", "llvm.sadd.with.overflow.",
+                    "llvm.uadd.with.overflow.", "llvm.ssub.with.overflow.",
+                    "llvm.usub.with.overflow.", "llvm.smul.with.overflow.",
+                    "llvm.umul.with.overflow.")
+
+
+class Function:
+    def __init__(self, name, header):
+        self.name = name
+        self.args = set(LOCAL.findall(header[header.index("("):]))
+        self.blocks = []          # [label, [instruction lines]]
+        self.defs = {}            # value -> instruction text (after '= ')
+
+    def warn_blocks(self):
+        return [b for b, lines in self.blocks if any(WARN_CALL.search(l) for l in lines)]
+
+
+def open_switch(code):
+    return code.lstrip().startswith("switch") and code.count("[") > code.count("]")
+
+
+def parse_functions(ll_text):
+    functions, current = [], None
+    for line in ll_text.splitlines():
+        if current is None:
+            m = DEFINE.match(line)
+            if m:
+                current = Function(m.group(1).strip('"'), line)
+                current.blocks.append(["entry.0", []])
+            continue
+        if line.startswith("}"):
+            functions.append(current)
+            current = None
+            continue
+        m = LABEL.match(line)
+        if m:
+            if current.blocks[-1][1] or current.blocks[-1][0] != "entry.0":
+                current.blocks.append([m.group(1), []])
+            else:
+                current.blocks[-1][0] = m.group(1)
+            continue
+        code = line.split(";", 1)[0].rstrip() if '"' not in line else line
+        if not code.strip():
+            continue
+        lines = current.blocks[-1][1]
+        if lines and open_switch(lines[-1]):
+            lines[-1] += " " + code.strip()  # a switch's cases, one a line
+            continue
+        lines.append(code)
+        m = ASSIGN.match(code)
+        if m:
+            current.defs[m.group(1)] = m.group(2)
+    return functions
+
+
+def successors(lines):
+    term = lines[-1] if lines else ""
+    return LOCAL.findall(term[term.find("label"):]) if "label" in term else []
+
+
+def leaf_kind(text, defined):
+    """What quelmar leaves free about a value defined by text, as (kind,
+    detail), or None when the value is computed from its operands (then they
+    are followed). defined: the names of the module's functions with a body."""
+    op = text.split()[0]
+    if op == "load":
+        return "load", "load"
+    if op in FLOAT_OPS or (op in ("call", "tail") and re.search(
+            r'@llvm\.(f|sqrt|copysign|round|trunc|floor|ceil|is\.fpclass|minnum|maxnum)', text)):
+        return "floating point", "floating point"
+    if op in ("getelementptr", "alloca"):
+        return "address", "address"
+    if op in ("extractelement", "insertelement", "shufflevector", "insertvalue"):
+        return "vector or aggregate", "vector or aggregate"
+    if op == "va_arg":
+        return "va_arg", "va_arg"
+    if op in ("call", "tail", "musttail", "notail", "invoke"):
+        m = CALLEE.search(text)
+        callee = m.group(1).strip('"') if m else None
+        if callee is None:
+            return "indirect call", "indirect call"
+        if callee.startswith("__VERIFIER_nondet"):
+            return "nondet", callee
+        if callee.startswith(EXACT_INTRINSICS):
+            return None
+        if callee in defined:
+            return "call of a function not inlined", "call " + callee
+        return "call of an external function", "call " + callee
+    return None
+
+
+def dependencies(functions, names):
+    """The free values that the branch conditions leading to a warn in the
+    functions named depend on: (sorted kinds, sorted details)."""
+    kinds, details = set(), set()
+    defined = {f.name for f in functions}
+    for f in functions:
+        if f.name not in names:
+            continue
+        targets = set(f.warn_blocks())
+        if not targets:
+            continue
+        succ = {b: successors(lines) for b, lines in f.blocks}
+        reaching, changed = set(targets), True
+        while changed:
+            changed = False
+            for b, s in succ.items():
+                if b not in reaching and reaching.intersection(s):
+                    reaching.add(b)
+                    changed = True
+        work = []
+        for b, lines in f.blocks:
+            if b in reaching and lines and re.match(r'\s*(br i1|switch)', lines[-1]):
+                term = lines[-1]
+                work += LOCAL.findall(term.split("label")[0])
+                if re.search(r'\b(undef|poison)\b', term.split("label")[0]):
+                    kinds.add("undef")
+                    details.add("undef")
+        seen = set()
+        while work:
+            v = work.pop()
+            if v in seen:
+                continue
+            seen.add(v)
+            if v in f.args:
+                kinds.add("argument" if f.name == "main" else "argument of a helper")
+                details.add("argument of " + f.name)
+                continue
+            text = f.defs.get(v)
+            if text is None:
+                continue
+            kind = leaf_kind(text, defined)
+            if kind:
+                if kind[0] != "nondet":
+                    kinds.add(kind[0])
+                    details.add(kind[1])
+                continue
+            operands = re.sub(r'@llvm\.[-\w.$]+\(', "(", text)
+            if text.startswith("phi"):
+                # [ value, %label ] pairs: the labels are not operands.
+                operands = " ".join(re.findall(r'\[\s*([^,\]]+),', text))
+            if re.search(r'\b(undef|poison)\b', operands):
+                kinds.add("undef")
+                details.add("undef")
+            if re.search(r'@[-\w.$]+', operands):
+                kinds.add("address")
+                details.add("address")
+            work += LOCAL.findall(operands)
+    return sorted(kinds), sorted(details)
+
+
+def main_only(ll_text):
+    """The module with every warn outside main turned into an ordinary call."""
+    out, inside = [], None
+    for line in ll_text.splitlines():
+        m = DEFINE.match(line)
+        if m:
+            inside = m.group(1).strip('"')
+        elif line.startswith("}"):
+            inside = None
+        if inside is not None and inside != "main":
+            line = line.replace("@verif_warn(", "@verif_warn.outside_main(")
+        out.append(line)
+    out.append("declare void @verif_warn.outside_main(...)")
+    return "\n".join(out) + "\n"
+
+
+# --------------------------------------------------------------------------
+# One task
+
+def normalise(message):
+    """Groups messages that differ only by the names in them ('main' is
+    kept: a loop in main is not one in a helper)."""
+    text = re.sub(r"'[^']*'", lambda m: m.group(0) if m.group(0) == "'main'" else "'…'",
+                  message)
+    text = re.sub(r'"[^"]*"', '"…"', text)
+    text = re.sub(r'[%@]("[^"]*"|[-\w.$]+)', lambda m: m.group(0)[0] + "…", text)
+    return text
+
+
+def refusal_reason(out, err):
+    lines = [l.strip() for l in (err + "\n" + out).splitlines() if l.strip()]
+    if not lines:
+        return "(no message)"
+    reason = normalise(lines[0])
+    if lines[0].startswith("Instruction not interpretable yet!") and len(lines) > 1:
+        inst = re.sub(r'^%\S+ = ', "", lines[1])
+        words = inst.split()
+        if words and words[0] in ("tail", "musttail", "notail"):
+            words = words[1:]
+        reason += " (%s)" % (words[0] if words else "?")
+    return reason
+
+
+def translate(args, ll, smt2, work):
+    status, out, err, seconds = run([args.quelmar, "--smt2", ll, "-o", smt2],
+                                    timeout=600, cwd=work)
+    return status, out, err, seconds
+
+
+def do_task(args, task, base_dir, keep_root):
+    r = dict(task)
+    r.update(cls=None, detail="", z3="", cvc5="", z3_s=None, cvc5_s=None,
+             translate_s=None, size=None, outside=False, nowarn=False,
+             depends=[], why=[])
+    if keep_root:
+        work = os.path.join(keep_root, task["task"])
+        shutil.rmtree(work, ignore_errors=True)
+        os.makedirs(work)
+        tmp = None
+    else:
+        tmp = tempfile.TemporaryDirectory(prefix="verdicts-")
+        work = tmp.name
+    try:
+        classify(args, r, base_dir, work, keep_root is not None)
+    except Exception as e:  # a fault of this script, never of a task
+        r["cls"], r["detail"] = "script-error", "%s: %s" % (type(e).__name__, e)
+    finally:
+        if tmp:
+            tmp.cleanup()
+    return r
+
+
+def classify(args, r, base_dir, work, keep):
+    src = os.path.join(base_dir, "tasks", r["input_file"])
+    name = os.path.basename(src)
+    if not os.path.isfile(src):
+        r["cls"], r["detail"] = "compile-error", "no input file " + r["input_file"]
+        return
+    if keep:
+        shutil.copyfile(src, os.path.join(work, name))
+        src = os.path.join(work, name)
+    shim = os.path.join(work, "shim.c")
+    with open(shim, "w") as f:
+        f.write(SHIM)
+    flags = ["-m64"] if r["data_model"] == "LP64" else ["-m32"]
+    error = compile_c(src, os.path.join(work, "task.ll"), flags, args.opt, work)
+    if error is None:
+        error = compile_c(shim, os.path.join(work, "shim.ll"), flags, args.opt, work)
+    if error is not None:
+        r["cls"], r["detail"] = "compile-error", error
+        return
+    # A static definition would survive --override: make it external first.
+    with open(os.path.join(work, "task.ll")) as f:
+        text = f.read()
+    text = re.sub(r'^define (?:internal|private) ((?:[^@\n]*) @(?:%s)\()' % "|".join(SHIM_NAMES),
+                  r'define \1', text, flags=re.M)
+    with open(os.path.join(work, "task.ll"), "w") as f:
+        f.write(text)
+    status, _, err, _ = run([LLVM + "/llvm-link", "task.ll", "--override", "shim.ll",
+                             "-S", "-o", "linked.ll"], cwd=work)
+    if status != 0:
+        r["cls"], r["detail"] = "compile-error", "llvm-link: " + first_line(err)
+        return
+    with open(os.path.join(work, "linked.ll")) as f:
+        for fn in parse_functions(f.read()):
+            if fn.name in SHIM_NAMES[:2] and not fn.warn_blocks():
+                r["cls"], r["detail"] = "script-error", "the shim did not replace " + fn.name
+                return
+    status, _, err, _ = run([LLVM + "/opt", "-passes=internalize,default<%s>" % args.opt,
+                             "-internalize-public-api-list=main", "linked.ll", "-S",
+                             "-o", "opt.ll"], timeout=600, cwd=work)
+    if status != 0:
+        r["cls"], r["detail"] = "compile-error", "opt: " + first_line(err)
+        return
+    with open(os.path.join(work, "opt.ll")) as f:
+        ll = f.read()
+    functions = parse_functions(ll)
+    if not any(f.name == "main" for f in functions):
+        r["cls"], r["detail"] = "compile-error", "no main after optimisation"
+        return
+    outside = sorted({f.name for f in functions if f.name != "main" and f.warn_blocks()})
+    r["outside"] = bool(outside)
+    r["nowarn"] = not any(f.warn_blocks() for f in functions)
+
+    status, out, err, seconds = translate(args, "opt.ll", "task.smt2", work)
+    r["translate_s"] = seconds
+    if status != 0:
+        r["cls"] = "refused"
+        r["detail"] = refusal_reason(out, err)
+        return
+    r["size"] = os.path.getsize(os.path.join(work, "task.smt2"))
+    answers = []
+    for solver in ("z3", "cvc5"):
+        a, s = solve(solver, "task.smt2", args.timeout, work,
+                     os.path.join(work, solver + ".out"))
+        r[solver], r[solver + "_s"] = a, s
+        answers.append(a)
+    answer = combine(answers)
+    warned = ["main"]
+    if answer == "sat" and outside:
+        # Does main alone have such a run?
+        warned = outside + ["main"]
+        with open(os.path.join(work, "main-only.ll"), "w") as f:
+            f.write(main_only(ll))
+        status, out, err, _ = translate(args, "main-only.ll", "main-only.smt2", work)
+        if status != 0:
+            answer = "error: main-only: " + refusal_reason(out, err)
+        else:
+            again = [solve(s, "main-only.smt2", args.timeout, work,
+                           os.path.join(work, "main-only." + s + ".out"))[0]
+                     for s in ("z3", "cvc5")]
+            alone = combine(again)
+            if alone == "unsat":
+                r["cls"] = "sat-outside-main"
+                r["detail"] = "warn in " + ", ".join(outside)
+                kinds, details = dependencies(functions, outside)
+                r["depends"] = ["warn outside main only"] + kinds
+                r["why"] = details
+                return
+            if alone == "sat":
+                warned = ["main"]
+            else:
+                answer = alone if alone in ("timeout", "disagree") else "error: main-only " + alone
+    if answer == "sat":
+        r["cls"] = "correct-false" if r["expected"] == "false" else "spurious-sat"
+        r["depends"], r["why"] = dependencies(functions, warned)
+    elif answer == "unsat":
+        r["cls"] = "correct-true" if r["expected"] == "true" else "wrong-unsat"
+    elif answer in ("timeout", "disagree"):
+        r["cls"] = answer
+    else:
+        r["cls"], r["detail"] = "solver-error", answer[len("error: "):]
+
+
+# --------------------------------------------------------------------------
+# Report
+
+def table(rows, head):
+    """Numbers to the right, text to the left."""
+    widths = [max(len(str(x)) for x in col) for col in zip(head, *rows)]
+    numeric = [all(isinstance(x, int) or str(x) in (".", "-") or re.match(r'^[\d.]+( s)?$', str(x))
+                   for x in col) for col in zip(*rows)] if rows else [False] * len(head)
+
+    def line(row):
+        cells = [("%*s" if num else "%-*s") % (w, x)
+                 for x, w, num in zip(row, widths, numeric)]
+        return "  ".join(cells).rstrip()
+    print(line(head))
+    for row in rows:
+        print(line(row))
+
+
+def figures(values, unit):
+    values = [v for v in values if v is not None]
+    if not values:
+        return "-", "-", "0"
+    if unit == "s":
+        return ("%.2f s" % statistics.median(values), "%.2f s" % max(values), str(len(values)))
+    return ("%d" % statistics.median(values), "%d" % max(values), str(len(values)))
+
+
+def grouped(results, cls, key):
+    groups = collections.OrderedDict()
+    for r in results:
+        if r["cls"] in cls:
+            groups.setdefault(key(r), []).append(r["task"])
+    return sorted(groups.items(), key=lambda kv: (-len(kv[1]), kv[0]))
+
+
+def report(args, results, seconds):
+    print("quelmar --smt2 verdicts: %d tasks, -%s, solver limit %g s, %d jobs, %.0f s"
+          % (len(results), args.opt, args.timeout, args.jobs, seconds))
+    print()
+    if args.list:
+        rows = [(r["task"], r["expected"], r["cls"], r["z3"], r["cvc5"],
+                 "outside" if r["outside"] else "none" if r["nowarn"] else "",
+                 r["detail"] or " + ".join(r["why"])) for r in results]
+        table(rows, ("task", "exp", "class", "z3", "cvc5", "warn", "detail"))
+        print()
+
+    count = collections.Counter(r["cls"] for r in results)
+    used = [c for c in CLASSES if count[c]]
+    print("Per class")
+    table([(c, count[c], sum(1 for r in results if r["cls"] == c and r["outside"]),
+            sum(1 for r in results if r["cls"] == c and r["nowarn"])) for c in used]
+          + [("total", len(results), sum(r["outside"] for r in results),
+              sum(r["nowarn"] for r in results))],
+          ("class", "tasks", "a warn outside main", "no warn left after opt"))
+    print()
+
+    print("Per category")
+    cats = sorted({r["category"] for r in results})
+    rows = []
+    for c in cats:
+        mine = [r for r in results if r["category"] == c]
+        rows.append([c, len(mine)] + [sum(1 for r in mine if r["cls"] == k) or "."
+                                      for k in used])
+    table(rows, ["category", "tasks"] + [SHORT[k] for k in used])
+    print()
+
+    print("Figures (median, maximum, over the tasks measured)")
+    translated = [r for r in results if r["translate_s"] is not None]
+    rows = [("translation time",) + figures([r["translate_s"] for r in translated], "s"),
+            ("script size (bytes)",) + figures([r["size"] for r in translated], "b"),
+            ("z3 time",) + figures([r["z3_s"] for r in results], "s"),
+            ("cvc5 time",) + figures([r["cvc5_s"] for r in results], "s")]
+    table(rows, ("", "median", "max", "tasks"))
+    print("solver time-outs: z3 %d, cvc5 %d"
+          % (sum(r["z3"] == "timeout" for r in results),
+             sum(r["cvc5"] == "timeout" for r in results)))
+    print()
+
+    def groups_table(title, cls, key):
+        g = grouped(results, cls, key)
+        if g:
+            print(title)
+            table([(len(t), reason, t[0]) for reason, t in g], ("tasks", "reason", "example"))
+            print()
+
+    groups_table("Refusals (first line of quelmar's message)", ("refused",),
+                 lambda r: r["detail"])
+    groups_table("Spurious sat answers (free values the warn depends on)",
+                 ("spurious-sat", "sat-outside-main"),
+                 lambda r: " + ".join(r["depends"]) or "no free value")
+    groups_table("Correct sat answers (free values the warn depends on)", ("correct-false",),
+                 lambda r: " + ".join(r["depends"]) or "no free value")
+    groups_table("Compile errors", ("compile-error",), lambda r: r["detail"])
+    groups_table("Solver errors", ("solver-error",), lambda r: r["detail"])
+    groups_table("Errors of this script", ("script-error",), lambda r: r["detail"])
+    for c in ("wrong-unsat", "disagree", "timeout"):
+        tasks = [r["task"] for r in results if r["cls"] == c]
+        if tasks:
+            print("%s: %s" % (c, ", ".join(tasks)))
+    if any(count[c] for c in ("wrong-unsat", "disagree", "timeout")):
+        print()
+
+    print("verdicts: correct %d/%d, wrong-unsat %d, spurious-sat %d, refused %d, timeout %d"
+          % (count["correct-true"] + count["correct-false"], len(results),
+             count["wrong-unsat"], count["spurious-sat"], count["refused"], count["timeout"]))
+
+
+def read_manifest(base_dir):
+    with open(os.path.join(base_dir, "manifest.tsv")) as f:
+        lines = [l.rstrip("\n").split("\t") for l in f if l.strip()]
+    head = lines[0]
+    return [dict(zip(head, l)) for l in lines[1:]]
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    p.add_argument("dir", nargs="?", default=os.path.join(REPO, "..", "shared", "svcomp"),
+                   help="directory with manifest.tsv and tasks/ (default ../shared/svcomp)")
+    p.add_argument("--quelmar", default=os.path.join(REPO, "build", "quelmar"))
+    p.add_argument("--opt", default="O1", choices=["O1", "O2"],
+                   help="optimisation level after internalizing (default O1)")
+    p.add_argument("--timeout", type=float, default=20, help="seconds per solver run")
+    p.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)))
+    p.add_argument("--keep", metavar="DIR", help="keep each task's files in DIR/O1/TASK (or O2)")
+    p.add_argument("--only", help="comma-separated task names")
+    p.add_argument("--list", action="store_true", help="also print one line per task")
+    args = p.parse_args()
+
+    if not os.path.isfile(os.path.join(args.dir, "manifest.tsv")):
+        sys.exit("verdicts: no manifest.tsv in %s" % args.dir)
+    if not os.access(args.quelmar, os.X_OK):
+        sys.exit("verdicts: no quelmar at %s (make build)" % args.quelmar)
+    for tool in ("clang-19", "z3", "cvc5"):
+        if shutil.which(tool) is None:
+            sys.exit("verdicts: %s is not installed (make setup)" % tool)
+    args.quelmar = os.path.abspath(args.quelmar)
+    base_dir = os.path.abspath(args.dir)
+    tasks = read_manifest(base_dir)
+    if args.only:
+        wanted = args.only.split(",")
+        unknown = set(wanted) - {t["task"] for t in tasks}
+        if unknown:
+            sys.exit("verdicts: no such task: %s" % ", ".join(sorted(unknown)))
+        tasks = [t for t in tasks if t["task"] in wanted]
+    keep_root = os.path.join(os.path.abspath(args.keep), args.opt) if args.keep else None
+
+    start = time.perf_counter()
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+        results = list(pool.map(lambda t: do_task(args, t, base_dir, keep_root), tasks))
+    report(args, results, time.perf_counter() - start)
+    if any(r["cls"] == "script-error" for r in results):
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()
