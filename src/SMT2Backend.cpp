@@ -648,7 +648,8 @@ void SMT2Function::checkWarn(const char *Prefix, unsigned Number,
   I.print(OS);
   flushDeclarations();
   Out << "; " << Symbol << ": " << What << " in '"
-      << printableText(F->getName()) << "':" << printableText(OS.str()) << "\n";
+      << printableText(F->getName())
+      << "': " << printableText(StringRef(OS.str()).ltrim()) << "\n";
   std::string Expr = Cond == "true" ? Alive : app("and", Alive, Cond);
   Out << "(define-fun " << Symbol << " () Bool " << Expr << ")\n";
   Warns.Symbols.push_back(Symbol);

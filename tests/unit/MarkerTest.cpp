@@ -84,3 +84,44 @@ TEST(Markers, Classification) {
 }
 
 } // namespace
+
+// Every attribute that would let LLVM's passes delete, move or end at a
+// marker call is gone from marker declarations and their calls, and only
+// from those.
+TEST(KeepMarkersInPlace, RemovesMovableAttributes) {
+  const char *IR = R"(
+declare void @verif_warn(...) #0
+declare void @verif_stop(...) noreturn
+declare void @other() #0
+define void @f() {
+  call void (...) @verif_warn() #0
+  call void @other() #0
+  call void (...) @verif_stop() noreturn
+  ret void
+}
+attributes #0 = { willreturn memory(none) speculatable nosync nounwind nofree nocallback mustprogress cold }
+)";
+  LLVMContext Ctx;
+  auto M = parse(Ctx, IR);
+  ASSERT_TRUE(M);
+  keepMarkersInPlace(*M);
+  const Attribute::AttrKind Removed[] = {
+      Attribute::WillReturn, Attribute::Memory,       Attribute::Speculatable,
+      Attribute::NoSync,     Attribute::NoUnwind,     Attribute::NoFree,
+      Attribute::NoCallback, Attribute::MustProgress, Attribute::NoReturn};
+  for (const char *Name : {"verif_warn", "verif_stop"}) {
+    Function *F = M->getFunction(Name);
+    for (Attribute::AttrKind Kind : Removed) {
+      EXPECT_FALSE(F->hasFnAttribute(Kind))
+          << Name << " keeps " << Attribute::getNameFromAttrKind(Kind).str();
+      for (User *U : F->users())
+        EXPECT_FALSE(cast<CallBase>(U)->hasFnAttr(Kind))
+            << "a call of " << Name << " keeps "
+            << Attribute::getNameFromAttrKind(Kind).str();
+    }
+  }
+  // What does not move a call stays, and other functions keep everything.
+  EXPECT_TRUE(M->getFunction("verif_warn")->hasFnAttribute(Attribute::Cold));
+  EXPECT_TRUE(M->getFunction("other")->hasFnAttribute(Attribute::WillReturn));
+  EXPECT_TRUE(M->getFunction("other")->hasFnAttribute(Attribute::NoUnwind));
+}
