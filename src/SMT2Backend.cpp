@@ -279,8 +279,12 @@ private:
   std::vector<std::string> flagConditions(Instruction &I);
   std::string wraps(unsigned Opcode, bool Signed, Value *A, Value *B);
 
-  // The run. Alive holds while the run has not ended before the current
-  // point of the current block.
+  // The run. alive() holds while the run has not ended before the current
+  // point of the current block. It is written only where it is read (at a
+  // marker, a warn of the checks, an edge): the conditions met since the
+  // last such point wait in AliveConds, and any number of places
+  // where the run may end for reasons not modelled count as one.
+  std::string alive();
   /// The run ends at I when U holds (undefined behaviour).
   void endRunIf(const std::string &U, Instruction &I, const char *What);
   /// The run may end at I, for reasons the script does not model.
@@ -315,6 +319,8 @@ private:
   DenseMap<const Value *, std::string> Poison;
   BasicBlock *Block = nullptr;
   std::string Alive;
+  std::vector<std::string> AliveConds;
+  bool MayHaveEnded = false;
 };
 
 /// Instructions whose results the encoding defines exactly; any other
@@ -423,6 +429,8 @@ void SMT2Function::encode(const FunctionPlan &Plan) {
   for (BasicBlock *B : Plan.Order) {
     Block = B;
     Alive = Names.block(B);
+    AliveConds.clear();
+    MayHaveEnded = false;
     std::string Reached =
         B == &F->getEntryBlock() ? "true" : disjunction(Incoming[B]);
     Out << "(define-fun " << Alive << " () Bool " << Reached << ")\n";
@@ -459,7 +467,8 @@ std::string SMT2Function::poison(Value *V) {
     P = "false"; // a noundef argument
   else
     P = freePoison(V);
-  P = name(P, Names.poison(V));
+  if (P.find(' ') != std::string::npos)
+    P = name(P, Names.poison(V));
   Poison[V] = P;
   return P;
 }
@@ -650,9 +659,24 @@ void SMT2Function::checkWarn(const char *Prefix, unsigned Number,
   Out << "; " << Symbol << ": " << What << " in '"
       << printableText(F->getName())
       << "': " << printableText(StringRef(OS.str()).ltrim()) << "\n";
-  std::string Expr = Cond == "true" ? Alive : app("and", Alive, Cond);
+  std::string Now = alive();
+  std::string Expr = Cond == "true" ? Now : app("and", Now, Cond);
   Out << "(define-fun " << Symbol << " () Bool " << Expr << ")\n";
   Warns.Symbols.push_back(Symbol);
+}
+
+std::string SMT2Function::alive() {
+  if (MayHaveEnded)
+    AliveConds.push_back(declareFresh("Bool"));
+  MayHaveEnded = false;
+  if (AliveConds.empty() || Alive == "false")
+    return Alive;
+  std::string Expr = "(and " + Alive;
+  for (const std::string &C : AliveConds)
+    Expr += " " + C;
+  AliveConds.clear();
+  Alive = name(Expr + ")");
+  return Alive;
 }
 
 void SMT2Function::endRunIf(const std::string &U, Instruction &I,
@@ -661,14 +685,15 @@ void SMT2Function::endRunIf(const std::string &U, Instruction &I,
     return;
   if (Checks.UB)
     checkWarn("ub_", Warns.NumUB++, U, I, What);
-  Alive = name(U == "true" ? std::string("false")
-                           : app("and", Alive, app("not", U)));
+  if (U == "true") {
+    Alive = "false";
+    AliveConds.clear();
+    return;
+  }
+  AliveConds.push_back(app("not", U));
 }
 
-void SMT2Function::mayEndRun() {
-  std::string Returns = declareFresh("Bool");
-  Alive = name(app("and", Alive, Returns));
-}
+void SMT2Function::mayEndRun() { MayHaveEnded = true; }
 
 void SMT2Function::visitInstruction(Instruction &I) {
   leaveFree(I);
@@ -691,13 +716,14 @@ void SMT2Function::addEdges(
       Targets.push_back(Target);
     C.push_back(Cond);
   }
+  std::string Now = alive();
   flushDeclarations();
   for (BasicBlock *Target : Targets) {
     std::string Cond = disjunction(Conditions[Target]);
-    std::string Guard = Alive;
+    std::string Guard = Now;
     if (Cond != "true") {
       Guard = Names.fresh();
-      Out << "(define-fun " << Guard << " () Bool (and " << Alive << " " << Cond
+      Out << "(define-fun " << Guard << " () Bool (and " << Now << " " << Cond
           << "))\n";
     }
     EdgeGuards[{Block, Target}] = Guard;
@@ -1127,8 +1153,9 @@ void SMT2Function::visitCallBase(CallBase &I) {
   auto Marker = Markers.find(&I);
   if (Marker != Markers.end()) {
     // A marker holds exactly when the run reaches it.
+    std::string Now = alive();
     flushDeclarations();
-    Out << "(define-fun " << Marker->second << " () Bool " << Alive << ")\n";
+    Out << "(define-fun " << Marker->second << " () Bool " << Now << ")\n";
     return;
   }
   if (auto *CallBr = dyn_cast<CallBrInst>(&I)) {
