@@ -323,11 +323,24 @@ private:
   bool MayHaveEnded = false;
 };
 
-/// Instructions whose results the encoding defines exactly; any other
-/// instruction's result is free.
+/// Instructions whose integer results the encoding defines exactly, with
+/// the poison their flags add; any other instruction's result is free.
 bool isModelled(const Instruction &I) {
-  return isa<BinaryOperator>(I) || isa<CmpInst>(I) || isa<SelectInst>(I) ||
-         isa<PHINode>(I) || isa<CastInst>(I) || isa<FreezeInst>(I);
+  if (!I.getType()->isIntOrPtrTy())
+    return false;
+  switch (I.getOpcode()) {
+  case Instruction::Trunc:
+  case Instruction::ZExt:
+  case Instruction::SExt:
+  case Instruction::PtrToInt:
+  case Instruction::IntToPtr:
+  case Instruction::AddrSpaceCast:
+  case Instruction::BitCast:
+  case Instruction::ICmp:
+    return I.getOperand(0)->getType()->isIntOrPtrTy();
+  default:
+    return isa<BinaryOperator>(I);
+  }
 }
 
 std::optional<std::string> SMT2Function::sortOf(Type *T) const {
@@ -584,6 +597,9 @@ std::vector<std::string> SMT2Function::flagConditions(Instruction &I) {
 std::string SMT2Function::poisonOfInstruction(Instruction &I) {
   if (isa<FreezeInst>(I))
     return "false";
+  // Fast-math flags (nnan, ninf) make a value poison in ways not modelled.
+  if (isa<FPMathOperator>(I) && canCreatePoison(cast<Operator>(&I)))
+    return freePoison(&I);
   if (auto *Sel = dyn_cast<SelectInst>(&I)) {
     if (!sortOf(I.getType()))
       return freePoison(&I);
@@ -804,10 +820,8 @@ void SMT2Function::visitPHINode(PHINode &I) {
 
 void SMT2Function::visitBinaryOperator(BinaryOperator &I) {
   const char *Op = intOp(I.getOpcode());
-  if (!sortOf(I.getType()))
-    return;
-  if (!Op || !I.getType()->isIntegerTy())
-    return visitInstruction(I); // floating-point arithmetic
+  if (!sortOf(I.getType()) || !Op || !I.getType()->isIntegerTy())
+    return visitInstruction(I); // floating point, vectors
   Value *A = I.getOperand(0), *B = I.getOperand(1);
   switch (I.getOpcode()) {
   case Instruction::UDiv:
@@ -1159,7 +1173,9 @@ void SMT2Function::visitCallBase(CallBase &I) {
     return;
   }
   if (auto *CallBr = dyn_cast<CallBrInst>(&I)) {
+    // Inline assembly may do anything, ending the run among it.
     leaveFree(I);
+    mayEndRun();
     std::vector<BasicBlock *> Targets;
     for (unsigned K = 0, E = CallBr->getNumSuccessors(); K < E; ++K)
       Targets.push_back(CallBr->getSuccessor(K));
