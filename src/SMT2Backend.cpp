@@ -833,9 +833,8 @@ void SMT2Function::visitBinaryOperator(BinaryOperator &I) {
     unsigned N = widthOf(I.getType());
     std::string Y = bvOperand(B);
     std::vector<std::string> U = {poison(B), app("=", Y, bvLiteral(0, N))};
-    // (At width 1 LLVM divides -1 by -1 without overflow.)
-    if (N > 1 && (I.getOpcode() == Instruction::SDiv ||
-                  I.getOpcode() == Instruction::SRem)) {
+    if (I.getOpcode() == Instruction::SDiv ||
+        I.getOpcode() == Instruction::SRem) {
       std::string Min =
           app("=", bvOperand(A), bvLiteral(APInt::getSignedMinValue(N)));
       std::string PA = poison(A);

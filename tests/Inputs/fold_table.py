@@ -12,7 +12,8 @@ width and every choice of operands from the width's boundary values:
   the result is poison or the division undefined;
 - the poison that the instruction's flags add (nsw, nuw, exact, disjoint,
   nneg), which LLVM's folder ignores on constants, comes from the rules of
-  the IR reference below;
+  the IR reference below, and so does the overflow of sdiv and srem, which
+  the folder may refine to a value;
 - quelmar translates one function per row and width:
       warn; %r = <instruction>; if (%r == %k) stop;
   and z3, with x, y, z pinned and k pinned to the folded value, must answer
@@ -68,6 +69,10 @@ def flag_poison(kind, flags, x, y, w, rw):
             p |= (signed(r, w) >> y) != sx
     elif kind in ("lshr", "ashr") and y < w and "exact" in flags:
         p |= x & ((1 << y) - 1) != 0
+    elif kind in ("sdiv", "srem") and sx == -(1 << (w - 1)) and sy == -1:
+        # The quotient overflows: undefined, whatever LLVM's folder makes of
+        # it (at width 1 it folds -1 / -1 to -1, a refinement).
+        p = True
     elif kind == "udiv" and y != 0 and "exact" in flags:
         p |= x % y != 0
     elif kind == "sdiv" and y != 0 and "exact" in flags:
