@@ -30,10 +30,6 @@ std::string SMTBackend::GetValueName(const Value *V) const {
   return valueName(V, instNames);
 }
 
-std::string SMTBackend::GetUserName(const User *U) const {
-  return userName(U, instNames);
-}
-
 bool SMTBackend::runOnModule(Module &M) {
   // The walks see debug information as the intrinsic calls it stands for.
   bool NewDbgFormat = M.IsNewDbgInfoFormat;

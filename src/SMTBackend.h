@@ -46,7 +46,6 @@ public:
   void printBasicBlock(llvm::BasicBlock *B);
 
   std::string GetValueName(const llvm::Value *V) const;
-  std::string GetUserName(const llvm::User *U) const;
 
   using SMTRouting<SMTBackend>::visit;
 

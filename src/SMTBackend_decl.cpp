@@ -20,10 +20,6 @@ std::string SMTBackend_decl::GetValueName(const Value *V) const {
   return valueName(V, *instNames);
 }
 
-std::string SMTBackend_decl::GetUserName(const User *U) const {
-  return userName(U, *instNames);
-}
-
 void SMTBackend_decl::printFunction(Function *F) {
   if (F->empty())
     return;
@@ -124,7 +120,7 @@ void SMTBackend_decl::visitSwitchInst(SwitchInst &I) {
   std::string Source = I.getParent()->getName().str();
   std::string Default = "(and ";
   for (auto &Case : I.cases()) {
-    std::string Value = GetConstantName_decl(Case.getCaseValue());
+    std::string Value = GetConstantName(Case.getCaseValue());
     edgeGuards->insert({Case.getCaseSuccessor()->getName().str(),
                         "(and (= " + Cond + " " + Value + ") " + Source + ")"});
     Default += "(distinct " + Cond + " " + Value + ") ";

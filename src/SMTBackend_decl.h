@@ -38,7 +38,6 @@ public:
   bool failed() const { return Failed; }
 
   std::string GetValueName(const llvm::Value *V) const;
-  std::string GetUserName(const llvm::User *U) const;
 
   using SMTRouting<SMTBackend_decl>::visit;
 

@@ -196,13 +196,11 @@ int execute::exec(std::string input, std::string output, OutputFormat Format) {
     File.keep();
 
   raw_fd_ostream &OS = File.os();
-  Out = &OS;
   TranslateOptions Options;
   Options.Format = Format;
   Options.InputName = input;
-  int Status = translate(*M, *Out, Options);
+  int Status = translate(*M, OS, Options);
   OS.flush();
-  Out = nullptr;
   if (OS.has_error()) {
     errs() << "quelmar: error writing '" << output
            << "': " << OS.error().message() << "\n";

@@ -59,10 +59,6 @@ public:
   /// the output file removed.
   int exec(std::string input, std::string output,
            OutputFormat Format = OutputFormat::SMTLIB1);
-
-private:
-  /// The benchmark's stream while a translation runs.
-  llvm::raw_ostream *Out = nullptr;
 };
 
 } // namespace quelmar
