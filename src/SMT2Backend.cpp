@@ -10,8 +10,8 @@
 //===----------------------------------------------------------------------===//
 
 #include "SMT2Backend.h"
+#include "Markers.h"
 #include "SMT2Naming.h"
-#include "SMTCommon.h"
 
 #include "llvm/ADT/DenseMap.h"
 #include "llvm/ADT/DenseSet.h"
@@ -729,7 +729,7 @@ bool SMT2Backend::runOnModule(Module &M) {
   // writes nothing at all.
   std::vector<FunctionPlan> Plans;
   DenseMap<const Instruction *, std::string> Markers;
-  unsigned NumStop = 0, NumWarn = 0, NumFail = 0;
+  MarkerNumbering Numbering;
   SMT2Names Names(M);
   unsigned Index = 0;
   for (Function &F : M) {
@@ -767,21 +767,15 @@ bool SMT2Backend::runOnModule(Module &M) {
         auto *Call = dyn_cast<CallBase>(&I);
         if (!Call)
           continue;
-        switch (classifyCall(*Call)) {
-        case CallKind::Stop:
-          Plan.Stops.push_back("stop_" + std::to_string(NumStop++));
-          Markers[Call] = Plan.Stops.back();
-          break;
-        case CallKind::Warn:
-          Plan.Warns.push_back("warn_" + std::to_string(NumWarn++));
-          Markers[Call] = Plan.Warns.back();
-          break;
-        case CallKind::Fail:
-          Markers[Call] = "fail_" + std::to_string(NumFail++);
-          break;
-        default:
-          break;
-        }
+        std::optional<Marker> Mark = Numbering.add(*Call);
+        if (!Mark)
+          continue;
+        std::string Symbol = Mark->symbol();
+        if (Mark->Kind == CallKind::Stop)
+          Plan.Stops.push_back(Symbol);
+        else if (Mark->Kind == CallKind::Warn)
+          Plan.Warns.push_back(Symbol);
+        Markers[Call] = Symbol;
       }
     }
     Plans.push_back(std::move(Plan));

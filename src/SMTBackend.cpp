@@ -13,18 +13,11 @@ using namespace llvm;
 namespace quelmar {
 
 char SMTBackend::ID = 0;
-int SMTBackend::nstop = 0;
-int SMTBackend::nwarn = 0;
 
-SMTBackend::SMTBackend(raw_ostream &o) : ModulePass(ID), Out(o) {}
+SMTBackend::SMTBackend(raw_ostream &o)
+    : ModulePass(ID), Out(o), Decl(o, &instNames, &edgeGuards, &Markers) {}
 
 SMTBackend::~SMTBackend() = default;
-
-void SMTBackend::resetCounters() {
-  nstop = nwarn = 0;
-  SMTBackend_decl::nstop = SMTBackend_decl::nwarn = SMTBackend_decl::nfail =
-      SMTBackend_decl::num_local = 0;
-}
 
 std::string SMTBackend::GetValueName(const Value *V) const {
   return valueName(V, instNames);
@@ -41,7 +34,6 @@ bool SMTBackend::runOnModule(Module &M) {
   Out << ":status unknown\n";
   Out << ":source { QUELMAR, Pellandre } \n\n";
 
-  SMTBackend_decl Decl(Out, &instNames, &edgeGuards);
   for (Function &F : M) {
     Decl.printFunction(&F);
     if (Decl.failed()) {
@@ -72,14 +64,16 @@ bool SMTBackend::runOnModule(Module &M) {
 }
 
 void SMTBackend::writeGoal() {
-  if (nwarn <= 0)
+  unsigned NumWarn = Markers.count(CallKind::Warn);
+  unsigned NumStop = Markers.count(CallKind::Stop);
+  if (NumWarn == 0)
     return;
   Out << "(or ";
-  for (int i = 0; i < nwarn; ++i) {
+  for (unsigned i = 0; i < NumWarn; ++i) {
     Out << "(and ";
-    for (int j = 0; j < nstop; ++j)
-      Out << "(not stop_" << j << ") ";
-    Out << "warn_" << i << ")";
+    for (unsigned j = 0; j < NumStop; ++j)
+      Out << "(not " << Marker{CallKind::Stop, j}.symbol() << ") ";
+    Out << Marker{CallKind::Warn, i}.symbol() << ")";
   }
   Out << ")";
 }
@@ -203,22 +197,9 @@ void SMTBackend::visitUnreachableInst(UnreachableInst &) { Out << "(false)\n"; }
 
 void SMTBackend::visitCallBase(CallBase &I) {
   const std::string &Name = recordedName(instNames, &I);
-  switch (classifyCall(I)) {
-  case CallKind::Stop:
-    ++nstop;
+  // A marker holds where it is reached.
+  if (Markers.find(&I))
     Out << "(= " << Name << " true)\n";
-    break;
-  case CallKind::Warn:
-    ++nwarn;
-    Out << "(= " << Name << " true)\n";
-    break;
-  case CallKind::Fail:
-    Out << "(= " << Name << " true)\n";
-    break;
-  case CallKind::WithResult:
-  case CallKind::Void:
-    break;
-  }
   // The result of a call is left free: it equals only itself.
   if (!I.getType()->isVoidTy())
     Out << "(= " << Name << " " << Name << ")\n";

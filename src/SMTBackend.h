@@ -3,13 +3,16 @@
 // SMTBackend writes the whole SMT-LIB 1.2 benchmark of a module: the header,
 // the declaration walk (SMTBackend_decl), the formula walk over every block,
 // and the goal that some verif_warn call is reached while no verif_stop call
-// is. It owns the tables through which the two walks meet.
+// is. It owns the tables through which the two walks meet and the walks
+// themselves; one object translates one module.
 //
 //===----------------------------------------------------------------------===//
 
 #ifndef QUELMAR_SMTBACKEND_H
 #define QUELMAR_SMTBACKEND_H
 
+#include "Markers.h"
+#include "SMTBackend_decl.h"
 #include "SMTCommon.h"
 
 #include "llvm/Pass.h"
@@ -22,8 +25,6 @@ namespace quelmar {
 class SMTBackend : public llvm::ModulePass, public SMTRouting<SMTBackend> {
 public:
   static char ID;
-  /// Marker calls met by the formula walk; they number the goal.
-  static int nstop, nwarn;
 
   explicit SMTBackend(llvm::raw_ostream &o);
   ~SMTBackend() override;
@@ -35,10 +36,6 @@ public:
   /// True when the run ended on an instruction without a translation; the
   /// benchmark is then incomplete and must not be kept.
   bool failed() const { return Failed; }
-
-  /// Sets every counter of both walks back to zero, so that one process can
-  /// translate several modules.
-  static void resetCounters();
 
   /// Writes the definition and section of every block of F.
   void printFunction(llvm::Function *F);
@@ -70,6 +67,8 @@ private:
   llvm::raw_ostream &Out;
   InstNameMap instNames;
   EdgeGuardMap edgeGuards;
+  MarkerNumbering Markers;
+  SMTBackend_decl Decl;
   bool Failed = false;
 };
 

@@ -11,11 +11,6 @@ using namespace llvm;
 
 namespace quelmar {
 
-int SMTBackend_decl::nstop = 0;
-int SMTBackend_decl::nwarn = 0;
-int SMTBackend_decl::nfail = 0;
-int SMTBackend_decl::num_local = 0;
-
 std::string SMTBackend_decl::GetValueName(const Value *V) const {
   return valueName(V, *instNames);
 }
@@ -37,13 +32,11 @@ void SMTBackend_decl::printFunction(Function *F) {
       return;
   }
   Out << "\n";
-  // Every marker met so far in the module, this function's and earlier ones.
-  for (int i = 0; i < nstop; ++i)
-    Out << ":extrapreds ((stop_" << i << "))\n";
-  for (int i = 0; i < nwarn; ++i)
-    Out << ":extrapreds ((warn_" << i << "))\n";
-  for (int i = 0; i < nfail; ++i)
-    Out << ":extrapreds ((fail_" << i << "))\n";
+  // Every marker numbered so far in the module, this function's and earlier
+  // ones.
+  for (CallKind Kind : {CallKind::Stop, CallKind::Warn, CallKind::Fail})
+    for (unsigned K = 0, E = Markers->count(Kind); K < E; ++K)
+      declarePred(Marker{Kind, K}.symbol());
   Out << "\n\n";
 }
 
@@ -130,22 +123,10 @@ void SMTBackend_decl::visitSwitchInst(SwitchInst &I) {
 }
 
 void SMTBackend_decl::visitCallBase(CallBase &I) {
-  switch (classifyCall(I)) {
-  case CallKind::Stop:
-    (*instNames)[&I] = "stop_" + std::to_string(nstop++);
-    break;
-  case CallKind::Warn:
-    (*instNames)[&I] = "warn_" + std::to_string(nwarn++);
-    break;
-  case CallKind::Fail:
-    (*instNames)[&I] = "fail_" + std::to_string(nfail++);
-    break;
-  case CallKind::WithResult:
+  if (std::optional<Marker> M = Markers->add(I))
+    (*instNames)[&I] = M->symbol();
+  else if (!I.getType()->isVoidTy())
     declareFun(nameLocal(I, "ret_"));
-    break;
-  case CallKind::Void:
-    break;
-  }
 }
 
 void SMTBackend_decl::visitInstruction(Instruction &I) {

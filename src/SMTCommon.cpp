@@ -10,27 +10,6 @@ using namespace llvm;
 
 namespace quelmar {
 
-CallKind classifyCall(const CallBase &Call) {
-  const auto *F = dyn_cast<Function>(Call.getCalledOperand());
-  bool MarkerShape =
-      F && F->isDeclaration() && F->hasExternalLinkage() &&
-      F->hasDefaultVisibility() &&
-      F->getDLLStorageClass() == GlobalValue::DefaultStorageClass &&
-      F->getCallingConv() == CallingConv::C &&
-      !F->getAttributes().getRetAttrs().hasAttributes() &&
-      F->getReturnType()->isVoidTy() && F->isVarArg() && F->arg_empty();
-  if (MarkerShape) {
-    StringRef Name = F->getName();
-    if (Name == "verif_stop")
-      return CallKind::Stop;
-    if (Name == "verif_warn")
-      return CallKind::Warn;
-    if (Name == "verif_fail")
-      return CallKind::Fail;
-  }
-  return Call.getType()->isVoidTy() ? CallKind::Void : CallKind::WithResult;
-}
-
 namespace {
 struct BinaryOpRow {
   unsigned Opcode;

@@ -1,8 +1,8 @@
 //===- SMTCommon.h - What both walks of the benchmark share -----*- C++ -*-===//
 //
 // The tables the declaration walk fills and the formula walk reads, the
-// classification of calls into marker kinds, the operator and predicate
-// texts, and the routing of instruction kinds that both walks use.
+// operator and predicate texts, and the routing of instruction kinds that
+// both walks use.
 //
 //===----------------------------------------------------------------------===//
 
@@ -22,16 +22,6 @@ using InstNameMap = std::map<const llvm::Instruction *, std::string>;
 /// Block name to the guards of the edges into blocks of that name, equal keys
 /// in insertion order.
 using EdgeGuardMap = std::multimap<std::string, std::string>;
-
-/// What a call is for the encoding.
-enum class CallKind { Stop, Warn, Fail, WithResult, Void };
-
-/// Classifies a call. A marker is a direct call of a body-less, plainly
-/// external, default-visibility, C-convention declaration named verif_stop,
-/// verif_warn or verif_fail, returning void with no return attributes and
-/// taking only variadic parameters. Function attributes and the call's own
-/// arguments do not matter. Constant time.
-CallKind classifyCall(const llvm::CallBase &Call);
 
 /// How a member of the binary-operator family is declared and written.
 struct BinaryOpText {

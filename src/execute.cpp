@@ -108,7 +108,6 @@ std::unique_ptr<Module> readModule(MemoryBufferRef Input, LLVMContext &Context,
 }
 
 int translate(Module &M, raw_ostream &Out, const TranslateOptions &Options) {
-  SMTBackend::resetCounters();
   if (!checkModule(M))
     return 1;
   legacy::PassManager PM;

@@ -1,0 +1,76 @@
+//===- Markers.cpp - The marker calls of a module -------------------------===//
+
+#include "Markers.h"
+
+#include "llvm/IR/Function.h"
+#include "llvm/IR/InstrTypes.h"
+
+#include <cassert>
+
+using namespace llvm;
+
+namespace quelmar {
+
+CallKind classifyCall(const CallBase &Call) {
+  const auto *F = dyn_cast<Function>(Call.getCalledOperand());
+  bool MarkerShape =
+      F && F->isDeclaration() && F->hasExternalLinkage() &&
+      F->hasDefaultVisibility() &&
+      F->getDLLStorageClass() == GlobalValue::DefaultStorageClass &&
+      F->getCallingConv() == CallingConv::C &&
+      !F->getAttributes().getRetAttrs().hasAttributes() &&
+      F->getReturnType()->isVoidTy() && F->isVarArg() && F->arg_empty();
+  if (MarkerShape) {
+    StringRef Name = F->getName();
+    if (Name == "verif_stop")
+      return CallKind::Stop;
+    if (Name == "verif_warn")
+      return CallKind::Warn;
+    if (Name == "verif_fail")
+      return CallKind::Fail;
+  }
+  return Call.getType()->isVoidTy() ? CallKind::Void : CallKind::WithResult;
+}
+
+namespace {
+/// The three marker kinds, in the order of CallKind, and their symbols.
+const char *const MarkerPrefixes[] = {"stop_", "warn_", "fail_"};
+static_assert(static_cast<unsigned>(CallKind::Stop) == 0 &&
+                  static_cast<unsigned>(CallKind::Warn) == 1 &&
+                  static_cast<unsigned>(CallKind::Fail) == 2,
+              "marker kinds index MarkerPrefixes and the counts");
+
+unsigned kindIndex(CallKind K) {
+  assert(K == CallKind::Stop || K == CallKind::Warn || K == CallKind::Fail);
+  return static_cast<unsigned>(K);
+}
+} // namespace
+
+std::string Marker::symbol() const {
+  return MarkerPrefixes[kindIndex(Kind)] + std::to_string(Number);
+}
+
+std::optional<Marker> MarkerNumbering::add(const CallBase &Call) {
+  if (std::optional<Marker> Known = find(&Call))
+    return Known;
+  CallKind Kind = classifyCall(Call);
+  if (Kind != CallKind::Stop && Kind != CallKind::Warn &&
+      Kind != CallKind::Fail)
+    return std::nullopt;
+  Marker M{Kind, Counts[kindIndex(Kind)]++};
+  Numbered.try_emplace(&Call, M);
+  return M;
+}
+
+std::optional<Marker> MarkerNumbering::find(const Instruction *I) const {
+  auto It = Numbered.find(I);
+  if (It == Numbered.end())
+    return std::nullopt;
+  return It->second;
+}
+
+unsigned MarkerNumbering::count(CallKind K) const {
+  return Counts[kindIndex(K)];
+}
+
+} // namespace quelmar
