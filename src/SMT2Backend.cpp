@@ -30,10 +30,9 @@ using namespace llvm;
 
 namespace quelmar {
 
-char SMT2Backend::ID = 0;
-
-SMT2Backend::SMT2Backend(raw_ostream &Out, std::string InputName)
-    : ModulePass(ID), Out(Out), InputName(std::move(InputName)) {}
+SMT2Backend::SMT2Backend(raw_ostream &Out, raw_ostream &Diag,
+                         std::string InputName)
+    : Out(Out), Diag(Diag), InputName(std::move(InputName)) {}
 
 namespace {
 
@@ -724,7 +723,7 @@ void SMT2Function::visitCallBase(CallBase &I) {
 
 } // namespace
 
-bool SMT2Backend::runOnModule(Module &M) {
+bool SMT2Backend::write(Module &M) {
   // Plan every function first, so that a module that cannot be encoded
   // writes nothing at all.
   std::vector<FunctionPlan> Plans;
@@ -740,15 +739,14 @@ bool SMT2Backend::runOnModule(Module &M) {
     std::pair<BasicBlock *, BasicBlock *> Back;
     if (!orderBlocks(F, Plan.Order, Back)) {
       Names.startFunction(F, FIndex); // slot numbers for the message
-      errs() << "quelmar: function '" << printableText(F.getName())
-             << "' has a loop: the edge from block '"
-             << Names.displayName(Back.first) << "' back to block '"
-             << Names.displayName(Back.second)
-             << "' closes a cycle\n"
-                "quelmar: --smt2 translates loop-free functions only; "
-                "compile with -O2 to unroll loops with constant bounds, or "
-                "bound the loop by hand\n";
-      Failed = true;
+      Diag << "quelmar: function '" << printableText(F.getName())
+           << "' has a loop: the edge from block '"
+           << Names.displayName(Back.first) << "' back to block '"
+           << Names.displayName(Back.second)
+           << "' closes a cycle\n"
+              "quelmar: --smt2 translates loop-free functions only; "
+              "compile with -O2 to unroll loops with constant bounds, or "
+              "bound the loop by hand\n";
       return false;
     }
     DenseSet<const BasicBlock *> Reached(Plan.Order.begin(), Plan.Order.end());
@@ -757,11 +755,10 @@ bool SMT2Backend::runOnModule(Module &M) {
         continue;
       for (Instruction &I : B) {
         if (isExceptionPad(I)) {
-          errs() << "quelmar: no SMT-LIB 2 encoding for this instruction in "
-                    "function '"
-                 << printableText(F.getName()) << "':\n"
-                 << I << "\n";
-          Failed = true;
+          Diag << "quelmar: no SMT-LIB 2 encoding for this instruction in "
+                  "function '"
+               << printableText(F.getName()) << "':\n"
+               << I << "\n";
           return false;
         }
         auto *Call = dyn_cast<CallBase>(&I);
@@ -799,7 +796,7 @@ bool SMT2Backend::runOnModule(Module &M) {
     Goals.push_back(Goal);
   }
   Out << "; goal\n(assert " << disjunction(Goals) << ")\n(check-sat)\n";
-  return false;
+  return true;
 }
 
 } // namespace quelmar

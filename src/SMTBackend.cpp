@@ -1,4 +1,4 @@
-//===- SMTBackend.cpp - The module pass that writes the benchmark ---------===//
+//===- SMTBackend.cpp - The SMT-LIB 1.2 benchmark writer ------------------===//
 
 #include "SMTBackend.h"
 #include "SMTBackend_decl.h"
@@ -12,10 +12,8 @@ using namespace llvm;
 
 namespace quelmar {
 
-char SMTBackend::ID = 0;
-
-SMTBackend::SMTBackend(raw_ostream &o)
-    : ModulePass(ID), Out(o), Decl(o, &instNames, &edgeGuards, &Markers) {}
+SMTBackend::SMTBackend(raw_ostream &o, raw_ostream &Diag)
+    : Out(o), Diag(Diag), Decl(o, Diag, &instNames, &edgeGuards, &Markers) {}
 
 SMTBackend::~SMTBackend() = default;
 
@@ -23,7 +21,7 @@ std::string SMTBackend::GetValueName(const Value *V) const {
   return valueName(V, instNames);
 }
 
-bool SMTBackend::runOnModule(Module &M) {
+bool SMTBackend::write(Module &M) {
   // The walks see debug information as the intrinsic calls it stands for.
   bool NewDbgFormat = M.IsNewDbgInfoFormat;
   if (NewDbgFormat)
@@ -60,7 +58,7 @@ bool SMTBackend::runOnModule(Module &M) {
 
   if (NewDbgFormat)
     M.convertToNewDbgValues();
-  return false;
+  return !Failed;
 }
 
 void SMTBackend::writeGoal() {
@@ -206,7 +204,7 @@ void SMTBackend::visitCallBase(CallBase &I) {
 }
 
 void SMTBackend::visitInstruction(Instruction &I) {
-  reportUninterpretable("SMTBackend::visitInstruction", I);
+  reportUninterpretable(Diag, "SMTBackend::visitInstruction", I);
   Failed = true;
 }
 

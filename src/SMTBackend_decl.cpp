@@ -130,7 +130,7 @@ void SMTBackend_decl::visitCallBase(CallBase &I) {
 }
 
 void SMTBackend_decl::visitInstruction(Instruction &I) {
-  reportUninterpretable("SMTBackend_decl::visitInstruction", I);
+  reportUninterpretable(Diag, "SMTBackend_decl::visitInstruction", I);
   Failed = true;
 }
 

@@ -22,10 +22,12 @@ namespace quelmar {
 
 class SMTBackend_decl : public SMTRouting<SMTBackend_decl> {
 public:
-  SMTBackend_decl(llvm::raw_ostream &o, InstNameMap *instNames,
-                  EdgeGuardMap *edgeGuards, MarkerNumbering *Markers)
-      : Out(o), instNames(instNames), edgeGuards(edgeGuards), Markers(Markers) {
-  }
+  /// Writes declarations to o and the reason of a failure to Diag.
+  SMTBackend_decl(llvm::raw_ostream &o, llvm::raw_ostream &Diag,
+                  InstNameMap *instNames, EdgeGuardMap *edgeGuards,
+                  MarkerNumbering *Markers)
+      : Out(o), Diag(Diag), instNames(instNames), edgeGuards(edgeGuards),
+        Markers(Markers) {}
 
   /// Writes the declaration section of F; nothing for a function without a
   /// body. Stops at the first instruction without a translation.
@@ -59,6 +61,7 @@ private:
   void declarePred(const std::string &Name);
 
   llvm::raw_ostream &Out;
+  llvm::raw_ostream &Diag;
   InstNameMap *instNames;
   EdgeGuardMap *edgeGuards;
   MarkerNumbering *Markers;

@@ -61,12 +61,13 @@ const CmpText &cmpText(CmpInst::Predicate P) {
   return FCmpTexts[P - CmpInst::FIRST_FCMP_PREDICATE];
 }
 
-void reportUninterpretable(const char *Visitor, const Instruction &I) {
-  errs() << "Instruction not interpretable yet! " << Visitor << "\n";
-  I.print(errs());
-  errs() << "\n";
+void reportUninterpretable(raw_ostream &Diag, const char *Visitor,
+                           const Instruction &I) {
+  Diag << "Instruction not interpretable yet! " << Visitor << "\n";
+  I.print(Diag);
+  Diag << "\n";
   if (const Function *F = I.getFunction())
-    errs() << "in function '" << F->getName() << "'\n";
+    Diag << "in function '" << F->getName() << "'\n";
 }
 
 } // namespace quelmar

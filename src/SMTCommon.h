@@ -42,9 +42,10 @@ struct CmpText {
 /// The text of an integer or floating-point comparison predicate.
 const CmpText &cmpText(llvm::CmpInst::Predicate P);
 
-/// Writes the message that ends a run on an instruction without a
+/// Writes to Diag the message that ends a run on an instruction without a
 /// translation: the visitor's name, the instruction and its function.
-void reportUninterpretable(const char *Visitor, const llvm::Instruction &I);
+void reportUninterpretable(llvm::raw_ostream &Diag, const char *Visitor,
+                           const llvm::Instruction &I);
 
 /// Instruction routing shared by both walks. Kinds that contribute nothing
 /// have empty visitors here; without them LLVM's delegation would hand the
