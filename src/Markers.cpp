@@ -4,6 +4,7 @@
 
 #include "llvm/IR/Function.h"
 #include "llvm/IR/InstrTypes.h"
+#include "llvm/Support/raw_ostream.h"
 
 #include <cassert>
 
@@ -46,8 +47,14 @@ unsigned kindIndex(CallKind K) {
 }
 } // namespace
 
+raw_ostream &operator<<(raw_ostream &OS, const Marker &M) {
+  return OS << MarkerPrefixes[kindIndex(M.Kind)] << M.Number;
+}
+
 std::string Marker::symbol() const {
-  return MarkerPrefixes[kindIndex(Kind)] + std::to_string(Number);
+  std::string Text;
+  raw_string_ostream(Text) << *this;
+  return Text;
 }
 
 std::optional<Marker> MarkerNumbering::add(const CallBase &Call) {

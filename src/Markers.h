@@ -18,6 +18,7 @@
 namespace llvm {
 class CallBase;
 class Instruction;
+class raw_ostream;
 } // namespace llvm
 
 namespace quelmar {
@@ -40,6 +41,9 @@ struct Marker {
   /// stop_<Number>, warn_<Number> or fail_<Number>.
   std::string symbol() const;
 };
+
+/// Writes M's symbol.
+llvm::raw_ostream &operator<<(llvm::raw_ostream &OS, const Marker &M);
 
 /// The markers of one translation, numbered kind by kind in the order they
 /// are added. Each writer adds the calls it translates in the module's order

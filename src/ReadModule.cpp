@@ -21,7 +21,7 @@ namespace {
 /// LLVM's readers verify modules that carry debug information and abort the
 /// process when one is broken; this reader leaves verifying to checkModule.
 void keepReadersFromAborting() {
-  static bool Done = [] {
+  static const bool Done = [] {
     auto &Options = cl::getRegisteredOptions();
     auto It = Options.find("disable-auto-upgrade-debug-info");
     if (It != Options.end())

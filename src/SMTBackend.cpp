@@ -15,8 +15,6 @@ namespace quelmar {
 SMTBackend::SMTBackend(raw_ostream &o, raw_ostream &Diag)
     : Out(o), Diag(Diag), Decl(o, Diag, &instNames, &edgeGuards, &Markers) {}
 
-SMTBackend::~SMTBackend() = default;
-
 std::string SMTBackend::GetValueName(const Value *V) const {
   return valueName(V, instNames);
 }
@@ -66,13 +64,14 @@ void SMTBackend::writeGoal() {
   unsigned NumStop = Markers.count(CallKind::Stop);
   if (NumWarn == 0)
     return;
+  // Each warning of the module, with none of the module's stops.
+  std::string NoStop;
+  raw_string_ostream NoStopText(NoStop);
+  for (unsigned j = 0; j < NumStop; ++j)
+    NoStopText << "(not " << Marker{CallKind::Stop, j} << ") ";
   Out << "(or ";
-  for (unsigned i = 0; i < NumWarn; ++i) {
-    Out << "(and ";
-    for (unsigned j = 0; j < NumStop; ++j)
-      Out << "(not " << Marker{CallKind::Stop, j}.symbol() << ") ";
-    Out << Marker{CallKind::Warn, i}.symbol() << ")";
-  }
+  for (unsigned i = 0; i < NumWarn; ++i)
+    Out << "(and " << NoStop << Marker{CallKind::Warn, i} << ")";
   Out << ")";
 }
 

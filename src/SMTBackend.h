@@ -25,7 +25,6 @@ class SMTBackend : public SMTRouting<SMTBackend> {
 public:
   /// Writes the benchmark to o and the reason of a failure to Diag.
   SMTBackend(llvm::raw_ostream &o, llvm::raw_ostream &Diag);
-  ~SMTBackend();
 
   /// Writes the benchmark of M; call once. Returns false when the walk met
   /// an instruction without a translation (the reason is on Diag): the
