@@ -1,19 +1,26 @@
 # Two entry points: `make demo` (set up, build, translate the bundled example)
 # and `make check` (set up, build, run the whole test suite).
+# CMAKE_ARGS go to the configuration of the main build, e.g.
+# CMAKE_ARGS=-DQUELMAR_WERROR=ON (CMake keeps them in the build's cache).
 BUILD ?= build
+CMAKE_ARGS ?=
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 
 SANITIZED ?= build-sanitized
 FUZZ ?= build-fuzz
 FUZZ_SECONDS ?= 90
 
-.PHONY: setup build demo check check-sanitized fuzz bench verdicts clean
+# The sources that follow .clang-format.
+CLANG_FORMAT ?= clang-format-19
+FORMATTED = $(shell find src include tests/unit tests/fuzz -name '*.cpp' -o -name '*.h' | sort)
+
+.PHONY: setup build demo check check-sanitized fuzz bench verdicts format-check clean
 
 setup:
 	./scripts/setup.sh
 
 build: setup
-	cmake -S . -B $(BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j
 
 demo: build
@@ -50,6 +57,10 @@ verdicts: build
 	  python3 bench/verdicts.py --quelmar $(BUILD)/quelmar --opt $$o \
 	    --jobs $(VERDICTS_JOBS) $(VERDICTS_ARGS) $(VERDICTS_DIR) || exit 1; echo; \
 	done
+
+# Fails on any source that clang-format would change.
+format-check: setup
+	$(CLANG_FORMAT) --dry-run -Werror $(FORMATTED)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZED) $(FUZZ)

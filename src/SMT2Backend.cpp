@@ -10,8 +10,8 @@
 //===----------------------------------------------------------------------===//
 
 #include "SMT2Backend.h"
+#include "Markers.h"
 #include "SMT2Naming.h"
-#include "SMTCommon.h"
 
 #include "llvm/ADT/DenseMap.h"
 #include "llvm/ADT/DenseSet.h"
@@ -31,12 +31,9 @@ using namespace llvm;
 
 namespace quelmar {
 
-char SMT2Backend::ID = 0;
-
-SMT2Backend::SMT2Backend(raw_ostream &Out, std::string InputName,
-                         SMT2Options Options)
-    : ModulePass(ID), Out(Out), InputName(std::move(InputName)),
-      Options(Options) {}
+SMT2Backend::SMT2Backend(raw_ostream &Out, raw_ostream &Diag,
+                         std::string InputName, SMT2Options Options)
+    : Out(Out), Diag(Diag), InputName(std::move(InputName)), Options(Options) {}
 
 namespace {
 
@@ -1205,12 +1202,12 @@ void SMT2Function::visitCallBase(CallBase &I) {
 
 } // namespace
 
-bool SMT2Backend::runOnModule(Module &M) {
+bool SMT2Backend::write(Module &M) {
   // Plan every function first, so that a module that cannot be encoded
   // writes nothing at all.
   std::vector<FunctionPlan> Plans;
   DenseMap<const Instruction *, std::string> Markers;
-  unsigned NumStop = 0, NumWarn = 0, NumFail = 0;
+  MarkerNumbering Numbering;
   SMT2Names Names(M);
   unsigned Index = 0;
   for (Function &F : M) {
@@ -1221,15 +1218,14 @@ bool SMT2Backend::runOnModule(Module &M) {
     std::pair<BasicBlock *, BasicBlock *> Back;
     if (!orderBlocks(F, Plan.Order, Back)) {
       Names.startFunction(F, FIndex); // slot numbers for the message
-      errs() << "quelmar: function '" << printableText(F.getName())
-             << "' has a loop: the edge from block '"
-             << Names.displayName(Back.first) << "' back to block '"
-             << Names.displayName(Back.second)
-             << "' closes a cycle\n"
-                "quelmar: --smt2 translates loop-free functions only; "
-                "compile with -O2 to unroll loops with constant bounds, or "
-                "bound the loop by hand\n";
-      Failed = true;
+      Diag << "quelmar: function '" << printableText(F.getName())
+           << "' has a loop: the edge from block '"
+           << Names.displayName(Back.first) << "' back to block '"
+           << Names.displayName(Back.second)
+           << "' closes a cycle\n"
+              "quelmar: --smt2 translates loop-free functions only; "
+              "compile with -O2 to unroll loops with constant bounds, or "
+              "bound the loop by hand\n";
       return false;
     }
     DenseSet<const BasicBlock *> Reached(Plan.Order.begin(), Plan.Order.end());
@@ -1238,31 +1234,24 @@ bool SMT2Backend::runOnModule(Module &M) {
         continue;
       for (Instruction &I : B) {
         if (isExceptionPad(I)) {
-          errs() << "quelmar: no SMT-LIB 2 encoding for this instruction in "
-                    "function '"
-                 << printableText(F.getName()) << "':\n"
-                 << I << "\n";
-          Failed = true;
+          Diag << "quelmar: no SMT-LIB 2 encoding for this instruction in "
+                  "function '"
+               << printableText(F.getName()) << "':\n"
+               << I << "\n";
           return false;
         }
         auto *Call = dyn_cast<CallBase>(&I);
         if (!Call)
           continue;
-        switch (classifyCall(*Call)) {
-        case CallKind::Stop:
-          Plan.Stops.push_back("stop_" + std::to_string(NumStop++));
-          Markers[Call] = Plan.Stops.back();
-          break;
-        case CallKind::Warn:
-          Plan.Warns.push_back("warn_" + std::to_string(NumWarn++));
-          Markers[Call] = Plan.Warns.back();
-          break;
-        case CallKind::Fail:
-          Markers[Call] = "fail_" + std::to_string(NumFail++);
-          break;
-        default:
-          break;
-        }
+        std::optional<Marker> Mark = Numbering.add(*Call);
+        if (!Mark)
+          continue;
+        std::string Symbol = Mark->symbol();
+        if (Mark->Kind == CallKind::Stop)
+          Plan.Stops.push_back(Symbol);
+        else if (Mark->Kind == CallKind::Warn)
+          Plan.Warns.push_back(Symbol);
+        Markers[Call] = Symbol;
       }
     }
     Plans.push_back(std::move(Plan));
@@ -1293,7 +1282,7 @@ bool SMT2Backend::runOnModule(Module &M) {
     Goals.push_back(Goal);
   }
   Out << "; goal\n(assert " << disjunction(Goals) << ")\n(check-sat)\n";
-  return false;
+  return true;
 }
 
 } // namespace quelmar

@@ -5,17 +5,20 @@
 // flows along the edges a run takes, and the goal holds when, in some
 // function, a run reaches a verif_warn call and no verif_stop call. Whatever
 // is not modelled (memory, floating point, other calls' results) is a fresh
-// unconstrained symbol per instruction. All state lives in the pass object.
+// unconstrained symbol per instruction. All state lives in the writer object.
 //
 //===----------------------------------------------------------------------===//
 
 #ifndef QUELMAR_SMT2BACKEND_H
 #define QUELMAR_SMT2BACKEND_H
 
-#include "llvm/Pass.h"
 #include "llvm/Support/raw_ostream.h"
 
 #include <string>
+
+namespace llvm {
+class Module;
+} // namespace llvm
 
 namespace quelmar {
 
@@ -27,28 +30,23 @@ struct SMT2Options {
   bool CheckOverflow = false;
 };
 
-class SMT2Backend : public llvm::ModulePass {
+class SMT2Backend {
 public:
-  static char ID;
+  /// Writes to Out, and the reason of a failure to Diag; InputName is shown
+  /// in the script's first comment line.
+  SMT2Backend(llvm::raw_ostream &Out, llvm::raw_ostream &Diag,
+              std::string InputName, SMT2Options Options = {});
 
-  /// Writes to Out; InputName is shown in the script's first comment line.
-  SMT2Backend(llvm::raw_ostream &Out, std::string InputName,
-              SMT2Options Options = {});
-
-  llvm::StringRef getPassName() const override { return "SMT-LIB 2 writer"; }
-
-  /// Writes the script of M, or nothing at all when M has a loop or an
-  /// instruction without an encoding (then failed() is true and the reason
-  /// is on standard error). Never changes M.
-  bool runOnModule(llvm::Module &M) override;
-
-  bool failed() const { return Failed; }
+  /// Writes the script of M and returns true, or writes nothing at all and
+  /// returns false when M has a loop or an instruction without an encoding
+  /// (the reason is on Diag). Never changes M.
+  bool write(llvm::Module &M);
 
 private:
   llvm::raw_ostream &Out;
+  llvm::raw_ostream &Diag;
   std::string InputName;
   SMT2Options Options;
-  bool Failed = false;
 };
 
 } // namespace quelmar

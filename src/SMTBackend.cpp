@@ -1,4 +1,4 @@
-//===- SMTBackend.cpp - The module pass that writes the benchmark ---------===//
+//===- SMTBackend.cpp - The SMT-LIB 1.2 benchmark writer ------------------===//
 
 #include "SMTBackend.h"
 #include "SMTBackend_decl.h"
@@ -12,29 +12,14 @@ using namespace llvm;
 
 namespace quelmar {
 
-char SMTBackend::ID = 0;
-int SMTBackend::nstop = 0;
-int SMTBackend::nwarn = 0;
-
-SMTBackend::SMTBackend(raw_ostream &o) : ModulePass(ID), Out(o) {}
-
-SMTBackend::~SMTBackend() = default;
-
-void SMTBackend::resetCounters() {
-  nstop = nwarn = 0;
-  SMTBackend_decl::nstop = SMTBackend_decl::nwarn = SMTBackend_decl::nfail =
-      SMTBackend_decl::num_local = 0;
-}
+SMTBackend::SMTBackend(raw_ostream &o, raw_ostream &Diag)
+    : Out(o), Diag(Diag), Decl(o, Diag, &instNames, &edgeGuards, &Markers) {}
 
 std::string SMTBackend::GetValueName(const Value *V) const {
   return valueName(V, instNames);
 }
 
-std::string SMTBackend::GetUserName(const User *U) const {
-  return userName(U, instNames);
-}
-
-bool SMTBackend::runOnModule(Module &M) {
+bool SMTBackend::write(Module &M) {
   // The walks see debug information as the intrinsic calls it stands for.
   bool NewDbgFormat = M.IsNewDbgInfoFormat;
   if (NewDbgFormat)
@@ -45,7 +30,6 @@ bool SMTBackend::runOnModule(Module &M) {
   Out << ":status unknown\n";
   Out << ":source { QUELMAR, Pellandre } \n\n";
 
-  SMTBackend_decl Decl(Out, &instNames, &edgeGuards);
   for (Function &F : M) {
     Decl.printFunction(&F);
     if (Decl.failed()) {
@@ -72,19 +56,22 @@ bool SMTBackend::runOnModule(Module &M) {
 
   if (NewDbgFormat)
     M.convertToNewDbgValues();
-  return false;
+  return !Failed;
 }
 
 void SMTBackend::writeGoal() {
-  if (nwarn <= 0)
+  unsigned NumWarn = Markers.count(CallKind::Warn);
+  unsigned NumStop = Markers.count(CallKind::Stop);
+  if (NumWarn == 0)
     return;
+  // Each warning of the module, with none of the module's stops.
+  std::string NoStop;
+  raw_string_ostream NoStopText(NoStop);
+  for (unsigned j = 0; j < NumStop; ++j)
+    NoStopText << "(not " << Marker{CallKind::Stop, j} << ") ";
   Out << "(or ";
-  for (int i = 0; i < nwarn; ++i) {
-    Out << "(and ";
-    for (int j = 0; j < nstop; ++j)
-      Out << "(not stop_" << j << ") ";
-    Out << "warn_" << i << ")";
-  }
+  for (unsigned i = 0; i < NumWarn; ++i)
+    Out << "(and " << NoStop << Marker{CallKind::Warn, i} << ")";
   Out << ")";
 }
 
@@ -207,29 +194,16 @@ void SMTBackend::visitUnreachableInst(UnreachableInst &) { Out << "(false)\n"; }
 
 void SMTBackend::visitCallBase(CallBase &I) {
   const std::string &Name = recordedName(instNames, &I);
-  switch (classifyCall(I)) {
-  case CallKind::Stop:
-    ++nstop;
+  // A marker holds where it is reached.
+  if (Markers.find(&I))
     Out << "(= " << Name << " true)\n";
-    break;
-  case CallKind::Warn:
-    ++nwarn;
-    Out << "(= " << Name << " true)\n";
-    break;
-  case CallKind::Fail:
-    Out << "(= " << Name << " true)\n";
-    break;
-  case CallKind::WithResult:
-  case CallKind::Void:
-    break;
-  }
   // The result of a call is left free: it equals only itself.
   if (!I.getType()->isVoidTy())
     Out << "(= " << Name << " " << Name << ")\n";
 }
 
 void SMTBackend::visitInstruction(Instruction &I) {
-  reportUninterpretable("SMTBackend::visitInstruction", I);
+  reportUninterpretable(Diag, "SMTBackend::visitInstruction", I);
   Failed = true;
 }
 

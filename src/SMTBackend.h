@@ -1,44 +1,35 @@
-//===- SMTBackend.h - The module pass that writes the benchmark -*- C++ -*-===//
+//===- SMTBackend.h - The SMT-LIB 1.2 benchmark writer ---------*- C++ -*-===//
 //
 // SMTBackend writes the whole SMT-LIB 1.2 benchmark of a module: the header,
 // the declaration walk (SMTBackend_decl), the formula walk over every block,
 // and the goal that some verif_warn call is reached while no verif_stop call
-// is. It owns the tables through which the two walks meet.
+// is. It owns the tables through which the two walks meet and the walks
+// themselves; one object translates one module.
 //
 //===----------------------------------------------------------------------===//
 
 #ifndef QUELMAR_SMTBACKEND_H
 #define QUELMAR_SMTBACKEND_H
 
+#include "Markers.h"
+#include "SMTBackend_decl.h"
 #include "SMTCommon.h"
 
-#include "llvm/Pass.h"
 #include "llvm/Support/raw_ostream.h"
 
 #include <string>
 
 namespace quelmar {
 
-class SMTBackend : public llvm::ModulePass, public SMTRouting<SMTBackend> {
+class SMTBackend : public SMTRouting<SMTBackend> {
 public:
-  static char ID;
-  /// Marker calls met by the formula walk; they number the goal.
-  static int nstop, nwarn;
+  /// Writes the benchmark to o and the reason of a failure to Diag.
+  SMTBackend(llvm::raw_ostream &o, llvm::raw_ostream &Diag);
 
-  explicit SMTBackend(llvm::raw_ostream &o);
-  ~SMTBackend() override;
-
-  llvm::StringRef getPassName() const override { return "not implemented"; }
-  /// Writes the benchmark of M. Never changes M.
-  bool runOnModule(llvm::Module &M) override;
-
-  /// True when the run ended on an instruction without a translation; the
-  /// benchmark is then incomplete and must not be kept.
-  bool failed() const { return Failed; }
-
-  /// Sets every counter of both walks back to zero, so that one process can
-  /// translate several modules.
-  static void resetCounters();
+  /// Writes the benchmark of M; call once. Returns false when the walk met
+  /// an instruction without a translation (the reason is on Diag): the
+  /// benchmark is then incomplete and must not be kept. M is unchanged.
+  bool write(llvm::Module &M);
 
   /// Writes the definition and section of every block of F.
   void printFunction(llvm::Function *F);
@@ -46,7 +37,6 @@ public:
   void printBasicBlock(llvm::BasicBlock *B);
 
   std::string GetValueName(const llvm::Value *V) const;
-  std::string GetUserName(const llvm::User *U) const;
 
   using SMTRouting<SMTBackend>::visit;
 
@@ -69,8 +59,11 @@ private:
   void writeGoal();
 
   llvm::raw_ostream &Out;
+  llvm::raw_ostream &Diag;
   InstNameMap instNames;
   EdgeGuardMap edgeGuards;
+  MarkerNumbering Markers;
+  SMTBackend_decl Decl;
   bool Failed = false;
 };
 

@@ -11,17 +11,8 @@ using namespace llvm;
 
 namespace quelmar {
 
-int SMTBackend_decl::nstop = 0;
-int SMTBackend_decl::nwarn = 0;
-int SMTBackend_decl::nfail = 0;
-int SMTBackend_decl::num_local = 0;
-
 std::string SMTBackend_decl::GetValueName(const Value *V) const {
   return valueName(V, *instNames);
-}
-
-std::string SMTBackend_decl::GetUserName(const User *U) const {
-  return userName(U, *instNames);
 }
 
 void SMTBackend_decl::printFunction(Function *F) {
@@ -41,13 +32,11 @@ void SMTBackend_decl::printFunction(Function *F) {
       return;
   }
   Out << "\n";
-  // Every marker met so far in the module, this function's and earlier ones.
-  for (int i = 0; i < nstop; ++i)
-    Out << ":extrapreds ((stop_" << i << "))\n";
-  for (int i = 0; i < nwarn; ++i)
-    Out << ":extrapreds ((warn_" << i << "))\n";
-  for (int i = 0; i < nfail; ++i)
-    Out << ":extrapreds ((fail_" << i << "))\n";
+  // Every marker numbered so far in the module, this function's and earlier
+  // ones.
+  for (CallKind Kind : {CallKind::Stop, CallKind::Warn, CallKind::Fail})
+    for (unsigned K = 0, E = Markers->count(Kind); K < E; ++K)
+      Out << ":extrapreds ((" << Marker{Kind, K} << "))\n";
   Out << "\n\n";
 }
 
@@ -124,7 +113,7 @@ void SMTBackend_decl::visitSwitchInst(SwitchInst &I) {
   std::string Source = I.getParent()->getName().str();
   std::string Default = "(and ";
   for (auto &Case : I.cases()) {
-    std::string Value = GetConstantName_decl(Case.getCaseValue());
+    std::string Value = GetConstantName(Case.getCaseValue());
     edgeGuards->insert({Case.getCaseSuccessor()->getName().str(),
                         "(and (= " + Cond + " " + Value + ") " + Source + ")"});
     Default += "(distinct " + Cond + " " + Value + ") ";
@@ -134,26 +123,14 @@ void SMTBackend_decl::visitSwitchInst(SwitchInst &I) {
 }
 
 void SMTBackend_decl::visitCallBase(CallBase &I) {
-  switch (classifyCall(I)) {
-  case CallKind::Stop:
-    (*instNames)[&I] = "stop_" + std::to_string(nstop++);
-    break;
-  case CallKind::Warn:
-    (*instNames)[&I] = "warn_" + std::to_string(nwarn++);
-    break;
-  case CallKind::Fail:
-    (*instNames)[&I] = "fail_" + std::to_string(nfail++);
-    break;
-  case CallKind::WithResult:
+  if (std::optional<Marker> M = Markers->add(I))
+    (*instNames)[&I] = M->symbol();
+  else if (!I.getType()->isVoidTy())
     declareFun(nameLocal(I, "ret_"));
-    break;
-  case CallKind::Void:
-    break;
-  }
 }
 
 void SMTBackend_decl::visitInstruction(Instruction &I) {
-  reportUninterpretable("SMTBackend_decl::visitInstruction", I);
+  reportUninterpretable(Diag, "SMTBackend_decl::visitInstruction", I);
   Failed = true;
 }
 

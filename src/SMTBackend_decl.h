@@ -2,14 +2,16 @@
 //
 // The first walk over the module: for every function with a body it writes
 // the function's declaration section (block predicates, argument functions,
-// the symbols its instructions introduce, the marker predicates met so far)
-// and fills the tables that the formula walk reads back.
+// the symbols its instructions introduce, the marker predicates numbered so
+// far) and fills the tables that the formula walk reads back: it numbers the
+// module's markers, in the order it meets them.
 //
 //===----------------------------------------------------------------------===//
 
 #ifndef QUELMAR_SMTBACKEND_DECL_H
 #define QUELMAR_SMTBACKEND_DECL_H
 
+#include "Markers.h"
 #include "SMTCommon.h"
 
 #include "llvm/Support/raw_ostream.h"
@@ -20,13 +22,12 @@ namespace quelmar {
 
 class SMTBackend_decl : public SMTRouting<SMTBackend_decl> {
 public:
-  /// Marker counters and the counter of fresh local symbols ("x_", "ret_"):
-  /// module-wide, in walk order.
-  static int nstop, nwarn, nfail, num_local;
-
-  SMTBackend_decl(llvm::raw_ostream &o, InstNameMap *instNames,
-                  EdgeGuardMap *edgeGuards)
-      : Out(o), instNames(instNames), edgeGuards(edgeGuards) {}
+  /// Writes declarations to o and the reason of a failure to Diag.
+  SMTBackend_decl(llvm::raw_ostream &o, llvm::raw_ostream &Diag,
+                  InstNameMap *instNames, EdgeGuardMap *edgeGuards,
+                  MarkerNumbering *Markers)
+      : Out(o), Diag(Diag), instNames(instNames), edgeGuards(edgeGuards),
+        Markers(Markers) {}
 
   /// Writes the declaration section of F; nothing for a function without a
   /// body. Stops at the first instruction without a translation.
@@ -38,7 +39,6 @@ public:
   bool failed() const { return Failed; }
 
   std::string GetValueName(const llvm::Value *V) const;
-  std::string GetUserName(const llvm::User *U) const;
 
   using SMTRouting<SMTBackend_decl>::visit;
 
@@ -61,8 +61,13 @@ private:
   void declarePred(const std::string &Name);
 
   llvm::raw_ostream &Out;
+  llvm::raw_ostream &Diag;
   InstNameMap *instNames;
   EdgeGuardMap *edgeGuards;
+  MarkerNumbering *Markers;
+  /// The number of the next fresh local symbol ("x_", "ret_"), module-wide
+  /// in walk order.
+  unsigned num_local = 0;
   bool Failed = false;
 };
 

@@ -11,56 +11,6 @@ using namespace llvm;
 
 namespace quelmar {
 
-/// The marker kind of a function, or WithResult for any other.
-static CallKind markerKind(const Function *F) {
-  bool MarkerShape =
-      F && F->isDeclaration() && F->hasExternalLinkage() &&
-      F->hasDefaultVisibility() &&
-      F->getDLLStorageClass() == GlobalValue::DefaultStorageClass &&
-      F->getCallingConv() == CallingConv::C &&
-      !F->getAttributes().getRetAttrs().hasAttributes() &&
-      F->getReturnType()->isVoidTy() && F->isVarArg() && F->arg_empty();
-  if (MarkerShape) {
-    StringRef Name = F->getName();
-    if (Name == "verif_stop")
-      return CallKind::Stop;
-    if (Name == "verif_warn")
-      return CallKind::Warn;
-    if (Name == "verif_fail")
-      return CallKind::Fail;
-  }
-  return CallKind::WithResult;
-}
-
-CallKind classifyCall(const CallBase &Call) {
-  CallKind Kind = markerKind(dyn_cast<Function>(Call.getCalledOperand()));
-  if (Kind != CallKind::WithResult)
-    return Kind;
-  return Call.getType()->isVoidTy() ? CallKind::Void : CallKind::WithResult;
-}
-
-// Function attributes that let LLVM's passes delete, move or merge a call:
-// a marker call must stay where the program makes it, and it returns.
-static const Attribute::AttrKind MovableCallAttributes[] = {
-    Attribute::WillReturn, Attribute::Memory,     Attribute::Speculatable,
-    Attribute::NoSync,     Attribute::NoUnwind,   Attribute::NoReturn,
-    Attribute::NoFree,     Attribute::NoCallback, Attribute::MustProgress,
-    Attribute::ReadNone,   Attribute::ReadOnly,   Attribute::WriteOnly};
-
-void keepMarkersInPlace(Module &M) {
-  for (Function &F : M) {
-    if (markerKind(&F) == CallKind::WithResult)
-      continue;
-    for (Attribute::AttrKind Kind : MovableCallAttributes)
-      F.removeFnAttr(Kind);
-    for (User *U : F.users())
-      if (auto *Call = dyn_cast<CallBase>(U))
-        if (Call->getCalledOperand() == &F)
-          for (Attribute::AttrKind Kind : MovableCallAttributes)
-            Call->removeFnAttr(Kind);
-  }
-}
-
 namespace {
 struct BinaryOpRow {
   unsigned Opcode;
@@ -112,12 +62,13 @@ const CmpText &cmpText(CmpInst::Predicate P) {
   return FCmpTexts[P - CmpInst::FIRST_FCMP_PREDICATE];
 }
 
-void reportUninterpretable(const char *Visitor, const Instruction &I) {
-  errs() << "Instruction not interpretable yet! " << Visitor << "\n";
-  I.print(errs());
-  errs() << "\n";
+void reportUninterpretable(raw_ostream &Diag, const char *Visitor,
+                           const Instruction &I) {
+  Diag << "Instruction not interpretable yet! " << Visitor << "\n";
+  I.print(Diag);
+  Diag << "\n";
   if (const Function *F = I.getFunction())
-    errs() << "in function '" << F->getName() << "'\n";
+    Diag << "in function '" << F->getName() << "'\n";
 }
 
 } // namespace quelmar

@@ -1,8 +1,8 @@
 //===- SMTCommon.h - What both walks of the benchmark share -----*- C++ -*-===//
 //
 // The tables the declaration walk fills and the formula walk reads, the
-// classification of calls into marker kinds, the operator and predicate
-// texts, and the routing of instruction kinds that both walks use.
+// operator and predicate texts, and the routing of instruction kinds that
+// both walks use.
 //
 //===----------------------------------------------------------------------===//
 
@@ -27,21 +27,6 @@ using InstNameMap = std::map<const llvm::Instruction *, std::string>;
 /// in insertion order.
 using EdgeGuardMap = std::multimap<std::string, std::string>;
 
-/// What a call is for the encoding.
-enum class CallKind { Stop, Warn, Fail, WithResult, Void };
-
-/// Classifies a call. A marker is a direct call of a body-less, plainly
-/// external, default-visibility, C-convention declaration named verif_stop,
-/// verif_warn or verif_fail, returning void with no return attributes and
-/// taking only variadic parameters. Function attributes and the call's own
-/// arguments do not matter. Constant time.
-CallKind classifyCall(const llvm::CallBase &Call);
-
-/// Removes from the marker declarations of M, and from their calls, the
-/// attributes that would let LLVM's passes delete, move, merge or end at a
-/// marker call. Run before any pass.
-void keepMarkersInPlace(llvm::Module &M);
-
 /// How a member of the binary-operator family is declared and written.
 struct BinaryOpText {
   bool IsPredicate;     ///< declared with :extrapreds instead of Int
@@ -61,9 +46,10 @@ struct CmpText {
 /// The text of an integer or floating-point comparison predicate.
 const CmpText &cmpText(llvm::CmpInst::Predicate P);
 
-/// Writes the message that ends a run on an instruction without a
+/// Writes to Diag the message that ends a run on an instruction without a
 /// translation: the visitor's name, the instruction and its function.
-void reportUninterpretable(const char *Visitor, const llvm::Instruction &I);
+void reportUninterpretable(llvm::raw_ostream &Diag, const char *Visitor,
+                           const llvm::Instruction &I);
 
 /// Instruction routing shared by both walks. Kinds that contribute nothing
 /// have empty visitors here; without them LLVM's delegation would hand the

@@ -40,8 +40,4 @@ std::string GetConstantName(const Constant *C) {
   return "undef_Constant";
 }
 
-std::string GetConstantName_decl(const Constant *C) {
-  return GetConstantName(C);
-}
-
 } // namespace quelmar

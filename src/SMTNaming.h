@@ -30,11 +30,8 @@ std::string valueName(const llvm::Value *V, const InstNameMap &Names);
 std::string userName(const llvm::User *U, const InstNameMap &Names);
 
 /// An integer constant as the unsigned decimal of its bits (saturated at
-/// 2^64 - 1); any other constant as "undef_Constant". Used by the formula walk.
+/// 2^64 - 1); any other constant as "undef_Constant".
 std::string GetConstantName(const llvm::Constant *C);
-
-/// The declaration walk's constant text; the same rule as GetConstantName.
-std::string GetConstantName_decl(const llvm::Constant *C);
 
 /// The recorded symbol of I, or the empty text when there is none.
 const std::string &recordedName(const InstNameMap &Names,

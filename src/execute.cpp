@@ -1,25 +1,18 @@
-//===- execute.cpp - The translation pipeline -----------------------------===//
+//===- execute.cpp - The translation driver -------------------------------===//
 
 #include "execute.h"
+#include "CheckModule.h"
+#include "Prepare.h"
+#include "ReadModule.h"
 #include "SMT2Backend.h"
 #include "SMTBackend.h"
 
-#include "llvm/Bitcode/BitcodeReader.h"
-#include "llvm/CodeGen/Passes.h"
-#include "llvm/IR/DebugInfo.h"
-#include "llvm/IR/GCStrategy.h"
 #include "llvm/IR/LLVMContext.h"
-#include "llvm/IR/LegacyPassManager.h"
 #include "llvm/IR/Module.h"
-#include "llvm/IR/Verifier.h"
-#include "llvm/IRReader/IRReader.h"
-#include "llvm/Support/CommandLine.h"
 #include "llvm/Support/FileSystem.h"
 #include "llvm/Support/MemoryBuffer.h"
-#include "llvm/Support/SourceMgr.h"
 #include "llvm/Support/ToolOutputFile.h"
-#include "llvm/Transforms/Scalar.h"
-#include "llvm/Transforms/Utils.h"
+#include "llvm/Support/raw_ostream.h"
 
 #include <iostream>
 #include <memory>
@@ -28,108 +21,18 @@ using namespace llvm;
 
 namespace quelmar {
 
-namespace {
-
-/// LLVM's readers verify modules that carry debug information and abort the
-/// process when one is broken; this reader verifies in translate instead.
-void keepReadersFromAborting() {
-  static bool Done = [] {
-    auto &Options = cl::getRegisteredOptions();
-    auto It = Options.find("disable-auto-upgrade-debug-info");
-    if (It != Options.end())
-      static_cast<cl::opt<bool> *>(It->second)->setValue(true);
-    return true;
-  }();
-  (void)Done;
-}
-
-bool knownGC(StringRef Name) {
-  for (const auto &Entry : GCRegistry::entries())
-    if (Entry.getName() == Name)
-      return true;
-  return false;
-}
-
-/// The input-dependent conditions under which LLVM's passes would abort the
-/// process, reported instead.
-bool checkModule(Module &M) {
-  bool BrokenDebugInfo = false;
-  if (verifyModule(M, &errs(), &BrokenDebugInfo)) {
-    errs() << "Broken module found, compilation aborted!\n";
-    return false;
-  }
-  if (BrokenDebugInfo) {
-    // As LLVM's own readers do: drop what cannot be trusted, and go on.
-    errs() << "quelmar: warning: ignoring invalid debug info\n";
-    StripDebugInfo(M);
-  }
-  for (Function &F : M)
-    if (F.hasGC() && !knownGC(F.getGC())) {
-      errs() << "quelmar: unsupported GC: " << F.getGC() << "\n";
-      return false;
-    }
-  return true;
-}
-
-} // namespace
-
-std::unique_ptr<Module> readModule(MemoryBufferRef Input, LLVMContext &Context,
-                                   raw_ostream &Errs) {
-  keepReadersFromAborting();
-  if (Input.getBufferSize() == 0) {
-    Errs << "quelmar: " << Input.getBufferIdentifier()
-         << ": empty input is not a module\n";
-    return nullptr;
-  }
-  // The textual parser reads up to a terminating NUL, which a buffer made
-  // from memory need not have: parse a copy that has one.
-  std::unique_ptr<MemoryBuffer> Text;
-  const auto *Start =
-      reinterpret_cast<const unsigned char *>(Input.getBufferStart());
-  // (LLVM's magic test reads four bytes of any non-empty buffer.)
-  if (Input.getBufferSize() < 4 ||
-      !isBitcode(Start, Start + Input.getBufferSize())) {
-    Text = MemoryBuffer::getMemBufferCopy(Input.getBuffer(),
-                                          Input.getBufferIdentifier());
-    Input = Text->getMemBufferRef();
-  }
-  SMDiagnostic Diag;
-  std::unique_ptr<Module> M = parseIR(Input, Diag, Context);
-  if (!M) {
-    Diag.print("quelmar", Errs);
-    return nullptr;
-  }
-  // Debug information of another version is dropped, as LLVM does.
-  unsigned Version = getDebugMetadataVersionFromModule(*M);
-  if (Version != DEBUG_METADATA_VERSION && StripDebugInfo(*M))
-    Errs << "quelmar: warning: ignoring debug info with an invalid version ("
-         << Version << ")\n";
-  return M;
-}
-
-int translate(Module &M, raw_ostream &Out, const TranslateOptions &Options) {
-  SMTBackend::resetCounters();
-  if (!checkModule(M))
+int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
+              const TranslateOptions &Options) {
+  if (!checkModule(M, Diag))
     return 1;
-  keepMarkersInPlace(M);
-  legacy::PassManager PM;
-  // The module was verified above, so the pipeline needs no verifier pass
-  // of its own: it would verify the same module a second time.
-  if (Options.Simplify) {
-    PM.add(createGCLoweringPass());
-    PM.add(createLowerInvokePass());
-    PM.add(createCFGSimplificationPass());
-  }
-  // The pass manager owns the backend; ask it before the manager goes.
-  auto Run = [&](auto *Backend) {
-    PM.add(Backend);
-    PM.run(M);
-    return Backend->failed() ? 1 : 0;
-  };
-  if (Options.Format == OutputFormat::SMTLIB2)
-    return Run(new SMT2Backend(Out, Options.InputName,
-                               {Options.CheckUB, Options.CheckOverflow}));
-  return Run(new SMTBackend(Out));
+  if (Options.Simplify)
+    prepareModule(M);
+  bool Written = Options.Format == OutputFormat::SMTLIB2
+                     ? SMT2Backend(Out, Diag, Options.InputName,
+                                   {Options.CheckUB, Options.CheckOverflow})
+                           .write(M)
+                     : SMTBackend(Out, Diag).write(M);
+  return Written ? 0 : 1;
 }
 
 namespace {
@@ -199,11 +102,9 @@ int execute::exec(std::string input, std::string output,
     File.keep();
 
   raw_fd_ostream &OS = File.os();
-  Out = &OS;
   Options.InputName = input;
-  int Status = translate(*M, *Out, Options);
+  int Status = translate(*M, OS, errs(), Options);
   OS.flush();
-  Out = nullptr;
   if (OS.has_error()) {
     errs() << "quelmar: error writing '" << output
            << "': " << OS.error().message() << "\n";

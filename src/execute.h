@@ -1,8 +1,11 @@
-//===- execute.h - The translation pipeline ---------------------*- C++ -*-===//
+//===- execute.h - The translation driver -----------------------*- C++ -*-===//
 //
-// Reads one module, opens the benchmark output and runs the pass pipeline
-// whose last pass writes the benchmark. Failures are returned as exit
-// statuses with their message already written; nothing here exits.
+// A translation runs in four stages: read (readModule), check (checkModule),
+// prepare (prepareModule: LLVM's passes) and write (one of the writers,
+// SMTBackend or SMT2Backend). translate runs the last three on a module;
+// execute reads the input file and writes the output file around them.
+// Failures are returned as exit statuses with their message already
+// written; nothing here exits.
 //
 //===----------------------------------------------------------------------===//
 
@@ -11,11 +14,7 @@
 
 #include <string>
 
-#include <memory>
-
 namespace llvm {
-class LLVMContext;
-class MemoryBufferRef;
 class Module;
 class raw_ostream;
 } // namespace llvm
@@ -30,8 +29,8 @@ enum class OutputFormat {
 
 struct TranslateOptions {
   OutputFormat Format = OutputFormat::SMTLIB1;
-  /// Run GC lowering, invoke lowering and CFG simplification first; without,
-  /// the module is translated as it stands.
+  /// Run the prepare stage (GC lowering, invoke lowering and CFG
+  /// simplification) first; without, the module is translated as it stands.
   bool Simplify = true;
   /// The input's path, named in the SMT-LIB 2 script's first line.
   std::string InputName = "-";
@@ -41,18 +40,11 @@ struct TranslateOptions {
   bool CheckOverflow = false;
 };
 
-/// Reads a module from bitcode or textual IR, from any buffer (it need not
-/// end in a NUL). Returns null, with the reader's diagnostic on Errs, when
-/// the input is empty or not a valid module.
-std::unique_ptr<llvm::Module> readModule(llvm::MemoryBufferRef Input,
-                                         llvm::LLVMContext &Context,
-                                         llvm::raw_ostream &Errs);
-
-/// Translates M into a benchmark written to Out. The module is verified
-/// first, and every counter starts at zero. Returns 0 on success, or 1 with
-/// a message on standard error when the module is broken or cannot be
-/// translated; the text written to Out is then incomplete.
-int translate(llvm::Module &M, llvm::raw_ostream &Out,
+/// Checks, prepares and translates M into a benchmark written to Out.
+/// Returns 0 on success, or 1 with a message on Diag when the module is
+/// broken or cannot be translated; the text written to Out is then
+/// incomplete.
+int translate(llvm::Module &M, llvm::raw_ostream &Out, llvm::raw_ostream &Diag,
               const TranslateOptions &Options = {});
 
 class execute {
@@ -63,10 +55,6 @@ public:
   /// the output file removed.
   int exec(std::string input, std::string output,
            TranslateOptions Options = {});
-
-private:
-  /// The benchmark's stream while a translation runs.
-  llvm::raw_ostream *Out = nullptr;
 };
 
 } // namespace quelmar

@@ -5,6 +5,7 @@
 //
 //===----------------------------------------------------------------------===//
 
+#include "ReadModule.h"
 #include "execute.h"
 
 #include "llvm/IR/LLVMContext.h"
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
     raw_string_ostream OS(Text);
     TranslateOptions Options;
     Options.Format = Format;
-    translate(*M, OS, Options);
+    translate(*M, OS, DiagStream, Options);
   }
   return 0;
 }

@@ -1,6 +1,6 @@
 //===- MarkerTest.cpp - Which calls are verification markers --------------===//
 
-#include "SMTCommon.h"
+#include "Markers.h"
 #include "TestModule.h"
 
 #include "llvm/IR/InstIterator.h"
@@ -125,3 +125,95 @@ attributes #0 = { willreturn memory(none) speculatable nosync nounwind nofree no
   EXPECT_TRUE(M->getFunction("other")->hasFnAttribute(Attribute::WillReturn));
   EXPECT_TRUE(M->getFunction("other")->hasFnAttribute(Attribute::NoUnwind));
 }
+
+namespace {
+
+const char *const TwoFunctions = R"(
+declare void @verif_stop(...)
+declare void @verif_warn(...)
+declare void @verif_fail(...)
+declare void @other()
+define void @f(i1 %c) {
+entry:
+  call void (...) @verif_warn()
+  call void @other()
+  br i1 %c, label %a, label %b
+a:
+  call void (...) @verif_stop()
+  call void (...) @verif_warn()
+  ret void
+b:
+  call void (...) @verif_fail()
+  ret void
+}
+define void @g() {
+entry:
+  call void (...) @verif_stop()
+  call void (...) @verif_warn()
+  ret void
+}
+)";
+
+TEST(Markers, NumberedKindByKindInTheOrderAdded) {
+  LLVMContext Ctx;
+  auto M = parse(Ctx, TwoFunctions);
+  ASSERT_TRUE(M);
+  MarkerNumbering Numbering;
+  std::vector<std::string> Symbols;
+  std::vector<const CallBase *> Calls;
+  for (Function &F : *M)
+    for (Instruction &I : instructions(F))
+      if (auto *Call = dyn_cast<CallBase>(&I)) {
+        Calls.push_back(Call);
+        std::optional<Marker> Mark = Numbering.add(*Call);
+        Symbols.push_back(Mark ? Mark->symbol() : "-");
+      }
+  const std::vector<std::string> Expected = {
+      "warn_0", "-", "stop_0", "warn_1", "fail_0", "stop_1", "warn_2"};
+  EXPECT_EQ(Symbols, Expected);
+  EXPECT_EQ(Numbering.count(CallKind::Stop), 2u);
+  EXPECT_EQ(Numbering.count(CallKind::Warn), 3u);
+  EXPECT_EQ(Numbering.count(CallKind::Fail), 1u);
+
+  // Adding a call again keeps its number; other calls have none.
+  std::optional<Marker> Again = Numbering.add(*Calls[3]);
+  ASSERT_TRUE(Again);
+  EXPECT_EQ(Again->Kind, CallKind::Warn);
+  EXPECT_EQ(Again->Number, 1u);
+  EXPECT_EQ(Numbering.count(CallKind::Warn), 3u);
+  EXPECT_FALSE(Numbering.find(Calls[1]));
+  EXPECT_EQ(Numbering.find(Calls[6])->symbol(), "warn_2");
+}
+
+TEST(Markers, BothWritersNumberAlike) {
+  std::string Old = translateIR(TwoFunctions);
+  std::string New = translateIR(TwoFunctions, /*Simplify=*/false, nullptr,
+                                OutputFormat::SMTLIB2);
+  // The default benchmark: each marker holds in its block's section.
+  EXPECT_NE(Old.find("(or (not a)\n(and\n(= stop_0 true)\n(= warn_1 true)\n"),
+            std::string::npos)
+      << Old;
+  EXPECT_NE(Old.find("(or (not b)\n(and\n(= fail_0 true)\n"),
+            std::string::npos);
+  EXPECT_NE(Old.find("(and\n(= stop_1 true)\n(= warn_2 true)\n"),
+            std::string::npos);
+  // Every warning of the module against every stop.
+  EXPECT_NE(Old.find("(or (and (not stop_0) (not stop_1) warn_0)"
+                     "(and (not stop_0) (not stop_1) warn_1)"
+                     "(and (not stop_0) (not stop_1) warn_2))))\n"),
+            std::string::npos);
+  // The SMT-LIB 2 script: each marker is its block's predicate.
+  for (const char *Definition : {"(define-fun warn_0 () Bool b@4@entry)",
+                                 "(define-fun stop_0 () Bool b@4@a)",
+                                 "(define-fun warn_1 () Bool b@4@a)",
+                                 "(define-fun fail_0 () Bool b@4@b)",
+                                 "(define-fun stop_1 () Bool b@5@entry)",
+                                 "(define-fun warn_2 () Bool b@5@entry)"})
+    EXPECT_NE(New.find(Definition), std::string::npos) << Definition << New;
+  // Each function's warnings against its own stops.
+  EXPECT_NE(New.find("(assert (or (and (or warn_0 warn_1) (not stop_0)) "
+                     "(and warn_2 (not stop_1))))\n(check-sat)\n"),
+            std::string::npos);
+}
+
+} // namespace

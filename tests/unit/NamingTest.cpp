@@ -30,7 +30,6 @@ TEST(Naming, IntegerConstantsAreUnsignedDecimal) {
   for (const Case &C : Cases) {
     auto *CI = ConstantInt::get(Ctx, APInt(C.Width, C.Value, 10));
     EXPECT_EQ(GetConstantName(CI), C.Text) << "i" << C.Width << " " << C.Value;
-    EXPECT_EQ(GetConstantName_decl(CI), C.Text);
   }
 }
 

@@ -33,10 +33,12 @@ inline std::unique_ptr<llvm::Module> parse(llvm::LLVMContext &Ctx,
 }
 
 /// The benchmark of the module in IR, translated as it stands (Simplify
-/// false) or after the pipeline; Status receives translate's result.
+/// false) or after the prepare stage; Status receives translate's result,
+/// Diag its messages (standard error without).
 inline std::string translateIR(const std::string &IR, bool Simplify = false,
                                int *Status = nullptr,
-                               OutputFormat Format = OutputFormat::SMTLIB1) {
+                               OutputFormat Format = OutputFormat::SMTLIB1,
+                               std::string *Diag = nullptr) {
   llvm::LLVMContext Ctx;
   auto M = parse(Ctx, IR);
   if (!M)
@@ -46,9 +48,14 @@ inline std::string translateIR(const std::string &IR, bool Simplify = false,
   TranslateOptions Options;
   Options.Simplify = Simplify;
   Options.Format = Format;
-  int S = translate(*M, OS, Options);
+  std::string Messages;
+  llvm::raw_string_ostream DiagOS(Messages);
+  llvm::raw_ostream &Errs = llvm::errs();
+  int S = translate(*M, OS, Diag ? DiagOS : Errs, Options);
   if (Status)
     *Status = S;
+  if (Diag)
+    *Diag = Messages;
   return OS.str();
 }
 

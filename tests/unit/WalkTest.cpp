@@ -264,3 +264,43 @@ declare void @g()
 }
 
 } // namespace
+
+namespace {
+
+TEST(Walk, MessagesGoToTheGivenStream) {
+  struct Case {
+    const char *What;
+    const char *IR;
+    OutputFormat Format;
+    const char *Message;
+  } Cases[] = {
+      {"no translation",
+       "define void @f() {\nentry:\n  %p = alloca i32\n"
+       "  ret void\n}\n",
+       OutputFormat::SMTLIB1, "Instruction not interpretable yet!"},
+      {"loop",
+       "define void @f() {\nentry:\n  br label %l\nl:\n  br label %l\n}\n",
+       OutputFormat::SMTLIB2, "has a loop"},
+      {"broken module",
+       "define i32 @f() {\nentry:\n  %a = add i32 %b, 1\n"
+       "  %b = add i32 %a, 1\n  ret i32 %a\n}\n",
+       OutputFormat::SMTLIB1, "Broken module found"},
+      {"unknown collector",
+       "define void @f() gc \"nope\" {\nentry:\n"
+       "  ret void\n}\n",
+       OutputFormat::SMTLIB2, "unsupported GC: nope"},
+  };
+  for (const Case &C : Cases) {
+    int Status = 0;
+    std::string Diag;
+    testing::internal::CaptureStderr();
+    translateIR(C.IR, /*Simplify=*/true, &Status, C.Format, &Diag);
+    std::string Stderr = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Status, 1) << C.What;
+    EXPECT_NE(Diag.find(C.Message), std::string::npos)
+        << C.What << ": " << Diag;
+    EXPECT_EQ(Stderr, "") << C.What;
+  }
+}
+
+} // namespace

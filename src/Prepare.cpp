@@ -1,0 +1,63 @@
+//===- Prepare.cpp - The LLVM passes before a writer ----------------------===//
+
+#include "Prepare.h"
+#include "Markers.h"
+
+#include "llvm/CodeGen/GCMetadata.h"
+#include "llvm/IR/Function.h"
+#include "llvm/IR/Module.h"
+#include "llvm/IR/PassManager.h"
+#include "llvm/Passes/PassBuilder.h"
+#include "llvm/Transforms/Scalar/SimplifyCFG.h"
+#include "llvm/Transforms/Utils/LowerInvoke.h"
+
+using namespace llvm;
+
+namespace quelmar {
+
+namespace {
+
+/// CFG simplification is an optimization, and functions marked optnone
+/// (clang -O0 marks every function so) are not optimized: they keep their
+/// blocks. GC lowering and invoke lowering run on every function.
+class SimplifyCFGUnlessOptNone
+    : public PassInfoMixin<SimplifyCFGUnlessOptNone> {
+public:
+  PreservedAnalyses run(Function &F, FunctionAnalysisManager &AM) {
+    if (F.hasOptNone())
+      return PreservedAnalyses::all();
+    return SimplifyCFG.run(F, AM);
+  }
+
+private:
+  SimplifyCFGPass SimplifyCFG;
+};
+
+} // namespace
+
+void prepareModule(Module &M) {
+  keepMarkersInPlace(M);
+  LoopAnalysisManager LAM;
+  FunctionAnalysisManager FAM;
+  CGSCCAnalysisManager CGAM;
+  ModuleAnalysisManager MAM;
+  PassBuilder PB;
+  PB.registerModuleAnalyses(MAM);
+  PB.registerCGSCCAnalyses(CGAM);
+  PB.registerFunctionAnalyses(FAM);
+  PB.registerLoopAnalyses(LAM);
+  PB.crossRegisterProxies(LAM, FAM, CGAM, MAM);
+
+  FunctionPassManager FPM;
+  FPM.addPass(GCLoweringPass());
+  FPM.addPass(LowerInvokePass());
+  FPM.addPass(SimplifyCFGUnlessOptNone());
+
+  ModulePassManager MPM;
+  // GC lowering finds the strategy of each collector in this analysis.
+  MPM.addPass(RequireAnalysisPass<CollectorMetadataAnalysis, Module>());
+  MPM.addPass(createModuleToFunctionPassAdaptor(std::move(FPM)));
+  MPM.run(M, MAM);
+}
+
+} // namespace quelmar

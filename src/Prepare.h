@@ -1,0 +1,26 @@
+//===- Prepare.h - The LLVM passes before a writer --------------*- C++ -*-===//
+//
+// The third stage: the passes that bring a checked module into the shape
+// that the writers translate. This is where passes that choose, inline or
+// unwind what is translated belong.
+//
+//===----------------------------------------------------------------------===//
+
+#ifndef QUELMAR_PREPARE_H
+#define QUELMAR_PREPARE_H
+
+namespace llvm {
+class Module;
+} // namespace llvm
+
+namespace quelmar {
+
+/// Keeps marker calls in place (keepMarkersInPlace), then runs GC lowering,
+/// invoke lowering and CFG simplification (with its default options) over
+/// every function of M, on LLVM's pass manager. M must have passed
+/// checkModule.
+void prepareModule(llvm::Module &M);
+
+} // namespace quelmar
+
+#endif
