@@ -12,6 +12,8 @@
 #ifndef QUELMAR_SMT2BACKEND_H
 #define QUELMAR_SMT2BACKEND_H
 
+#include "SMT2Encoder.h"
+
 #include "llvm/Support/raw_ostream.h"
 
 #include <string>
@@ -21,14 +23,6 @@ class Module;
 } // namespace llvm
 
 namespace quelmar {
-
-/// What an SMT-LIB 2 script checks besides the marker calls.
-struct SMT2Options {
-  /// Every point where a run would execute undefined behaviour is a warn.
-  bool CheckUB = false;
-  /// Every nsw or nuw operation that wraps is a warn.
-  bool CheckOverflow = false;
-};
 
 class SMT2Backend {
 public:

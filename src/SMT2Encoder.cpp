@@ -1,0 +1,918 @@
+//===- SMT2Encoder.cpp - The SMT-LIB 2 encoding of one function ----------===//
+//
+// Blocks are visited in reverse post-order, which on a loop-free function
+// puts every definition before its uses, so every value is a define-fun over
+// symbols already written. A block's predicate is the disjunction of the
+// guards of the edges into it; an edge's guard says that the run is still
+// going at its source's terminator and that the terminator takes it.
+//
+//===----------------------------------------------------------------------===//
+
+#include "SMT2Encoder.h"
+#include "SMT2Intrinsics.h"
+#include "SMT2Naming.h"
+#include "SMT2Terms.h"
+
+#include "llvm/ADT/DenseMap.h"
+#include "llvm/ADT/DenseSet.h"
+#include "llvm/Analysis/ValueTracking.h"
+#include "llvm/IR/Constants.h"
+#include "llvm/IR/DataLayout.h"
+#include "llvm/IR/InstVisitor.h"
+#include "llvm/IR/Instructions.h"
+#include "llvm/IR/IntrinsicInst.h"
+#include "llvm/IR/Operator.h"
+
+#include <optional>
+#include <vector>
+
+using namespace llvm;
+
+namespace quelmar {
+
+namespace {
+
+class SMT2Function : public InstVisitor<SMT2Function> {
+public:
+  SMT2Function(raw_ostream &Out, SMT2Names &Names, const DataLayout &DL,
+               const MarkerNumbering &Markers, const SMT2Options &Checks,
+               CheckWarns &Warns)
+      : Out(Out), Names(Names), DL(DL), Markers(Markers), Checks(Checks),
+        Warns(Warns) {}
+
+  void encode(const FunctionPlan &Plan);
+
+  // Values.
+  void visitBinaryOperator(BinaryOperator &I);
+  void visitUnaryOperator(UnaryOperator &I);
+  void visitICmpInst(ICmpInst &I);
+  void visitFCmpInst(FCmpInst &I);
+  void visitSelectInst(SelectInst &I);
+  void visitPHINode(PHINode &I);
+  void visitCastInst(CastInst &I);
+  void visitFreezeInst(FreezeInst &I);
+  void visitExtractValueInst(ExtractValueInst &I);
+  void visitCallBase(CallBase &I);
+  // Control flow.
+  void visitBranchInst(BranchInst &I);
+  void visitSwitchInst(SwitchInst &I);
+  void visitIndirectBrInst(IndirectBrInst &I);
+  void visitUnreachableInst(UnreachableInst &I);
+  void visitReturnInst(ReturnInst &I) {}
+  /// Everything else: a fresh symbol when the result has a sort (loads,
+  /// address computations, allocas, va_arg, vector element reads, atomics),
+  /// nothing otherwise (stores, fences); the run may end there when LLVM
+  /// cannot tell that executing it is always defined.
+  void visitInstruction(Instruction &I);
+
+private:
+  /// The sort of values of type T, or none for vectors, aggregates and the
+  /// like.
+  std::optional<std::string> sortOf(Type *T) const;
+  /// The width of an integer, pointer or floating-point type.
+  unsigned widthOf(Type *T) const;
+  bool isBool(Type *T) const { return T->isIntegerTy(1); }
+
+  /// The text of an operand of a sorted type. Undefined values and
+  /// constants without an exact text are fresh symbols, one per use.
+  std::string operand(Value *V);
+  /// An integer or pointer operand as a bit-vector (i1 as (_ BitVec 1)).
+  std::string bvOperand(Value *V);
+  /// Writes the declaration of a free symbol.
+  void declare(const std::string &Name, const std::string &Sort);
+  /// A new free symbol, declared before the next line is written.
+  std::string declareFresh(const std::string &Sort);
+  void flushDeclarations();
+  /// A Bool symbol for Expr: Expr itself when it is a constant or a symbol,
+  /// else a new definition under the name Name (a fresh one when empty).
+  std::string name(const std::string &Expr, std::string Name = "");
+
+  void define(Instruction &I, const std::string &Expr);
+  void leaveFree(Instruction &I);
+  /// Records the edges of the current block's terminator: successor and
+  /// condition, in successor order. Edges to one block are joined.
+  void addEdges(const std::vector<std::pair<BasicBlock *, std::string>> &E);
+  /// Edges chosen by a fresh selector: exactly one of them is taken.
+  void addSelectedEdges(const std::vector<BasicBlock *> &Targets);
+
+  // Poison. A value's poison condition is built only when a use needs it
+  // (undefined behaviour, freeze), and is "false" for values that can never
+  // be poison.
+  std::string poison(Value *V);
+  std::string poisonOfInstruction(Instruction &I);
+  /// The poison of an operation that propagates the poison of Ops and adds
+  /// the conditions Extra.
+  std::string propagate(ArrayRef<Value *> Ops,
+                        const std::vector<std::string> &Extra = {});
+  /// A fresh or named free poison condition.
+  std::string freePoison(Value *V);
+  /// Conditions under which I's flags (nsw, nuw, exact, disjoint, nneg)
+  /// make it poison, given non-poison operands.
+  std::vector<std::string> flagConditions(Instruction &I);
+
+  // The run. alive() holds while the run has not ended before the current
+  // point of the current block. It is written only where it is read (at a
+  // marker, a warn of the checks, an edge): the conditions met since the
+  // last such point wait in AliveConds, and any number of places
+  // where the run may end for reasons not modelled count as one.
+  std::string alive();
+  /// The run ends at I when U holds (undefined behaviour).
+  void endRunIf(const std::string &U, Instruction &I, const char *What);
+  /// The run may end at I, for reasons the script does not model.
+  void mayEndRun();
+  /// A warn of the checks: the run reaches I with Cond.
+  void checkWarn(const char *Prefix, unsigned Number, const std::string &Cond,
+                 Instruction &I, const char *What);
+  /// Undefined behaviour of passing poison to a noundef parameter, or of
+  /// calling a poison pointer.
+  void callArgumentsDefined(CallBase &I);
+
+  std::optional<std::string> intrinsic(CallBase &I, Intrinsic::ID ID);
+  std::optional<std::string> intrinsicPoison(CallBase &I, Intrinsic::ID ID);
+  std::optional<std::string> overflowPart(CallBase &Call, unsigned Part);
+  std::string integerResize(Value *V, Type *To);
+
+  raw_ostream &Out;
+  SMT2Names &Names;
+  const DataLayout &DL;
+  const MarkerNumbering &Markers;
+  const SMT2Options &Checks;
+  CheckWarns &Warns;
+  Function *F = nullptr;
+
+  /// Symbols and sorts the next line needs declared.
+  std::vector<std::pair<std::string, std::string>> Pending;
+  DenseSet<const BasicBlock *> Reachable;
+  DenseMap<const BasicBlock *, std::vector<std::string>> Incoming;
+  DenseMap<std::pair<const BasicBlock *, const BasicBlock *>, std::string>
+      EdgeGuards;
+  DenseMap<const Value *, std::string> Globals;
+  DenseMap<const Value *, std::string> Poison;
+  BasicBlock *Block = nullptr;
+  std::string Alive;
+  std::vector<std::string> AliveConds;
+  bool MayHaveEnded = false;
+};
+
+/// Instructions whose integer results the encoding defines exactly, with
+/// the poison their flags add; any other instruction's result is free.
+bool isModelled(const Instruction &I) {
+  if (!I.getType()->isIntOrPtrTy())
+    return false;
+  switch (I.getOpcode()) {
+  case Instruction::Trunc:
+  case Instruction::ZExt:
+  case Instruction::SExt:
+  case Instruction::PtrToInt:
+  case Instruction::IntToPtr:
+  case Instruction::AddrSpaceCast:
+  case Instruction::BitCast:
+  case Instruction::ICmp:
+    return I.getOperand(0)->getType()->isIntOrPtrTy();
+  default:
+    return isa<BinaryOperator>(I);
+  }
+}
+
+std::optional<std::string> SMT2Function::sortOf(Type *T) const {
+  if (isBool(T))
+    return std::string("Bool");
+  if (T->isIntegerTy() || T->isPointerTy() || T->isFloatingPointTy())
+    return "(_ BitVec " + std::to_string(widthOf(T)) + ")";
+  return std::nullopt;
+}
+
+unsigned SMT2Function::widthOf(Type *T) const {
+  if (T->isPointerTy())
+    return DL.getPointerSizeInBits(T->getPointerAddressSpace());
+  return T->getPrimitiveSizeInBits().getFixedValue();
+}
+
+void SMT2Function::declare(const std::string &Name, const std::string &Sort) {
+  Out << "(declare-fun " << Name << " () " << Sort << ")\n";
+}
+
+std::string SMT2Function::declareFresh(const std::string &Sort) {
+  std::string Name = Names.fresh();
+  Pending.push_back({Name, Sort});
+  return Name;
+}
+
+void SMT2Function::flushDeclarations() {
+  for (const auto &[Name, Sort] : Pending)
+    declare(Name, Sort);
+  Pending.clear();
+}
+
+std::string SMT2Function::name(const std::string &Expr, std::string Name) {
+  if (Expr.find(' ') == std::string::npos)
+    return Expr;
+  if (Name.empty())
+    Name = Names.fresh();
+  flushDeclarations();
+  Out << "(define-fun " << Name << " () Bool " << Expr << ")\n";
+  return Name;
+}
+
+std::string SMT2Function::operand(Value *V) {
+  if (isa<Instruction>(V))
+    return Names.value(V);
+  if (isa<Argument>(V))
+    return Names.argument(V);
+  if (auto *CI = dyn_cast<ConstantInt>(V)) {
+    if (isBool(CI->getType()))
+      return CI->isOne() ? "true" : "false";
+    return bvLiteral(CI->getValue());
+  }
+  if (isa<ConstantPointerNull>(V))
+    return bvLiteral(0, widthOf(V->getType()));
+  if (auto *FP = dyn_cast<ConstantFP>(V))
+    return bvLiteral(FP->getValueAPF().bitcastToAPInt());
+  std::string Sort = *sortOf(V->getType());
+  if (isa<GlobalValue>(V)) {
+    // One address per global within the function.
+    auto [It, New] = Globals.try_emplace(V);
+    if (New) {
+      It->second = Names.global(V);
+      Pending.push_back({It->second, Sort});
+    }
+    return It->second;
+  }
+  // undef, poison, constant expressions, block addresses, ...
+  return declareFresh(Sort);
+}
+
+std::string SMT2Function::bvOperand(Value *V) {
+  std::string X = operand(V);
+  return isBool(V->getType()) ? boolToBV(X) : X;
+}
+
+void SMT2Function::define(Instruction &I, const std::string &Expr) {
+  flushDeclarations();
+  Out << "(define-fun " << Names.value(&I) << " () " << *sortOf(I.getType())
+      << " " << Expr << ")\n";
+}
+
+void SMT2Function::leaveFree(Instruction &I) {
+  std::optional<std::string> Sort = sortOf(I.getType());
+  if (!Sort)
+    return;
+  flushDeclarations();
+  declare(Names.value(&I), *Sort);
+}
+
+void SMT2Function::encode(const FunctionPlan &Plan) {
+  F = Plan.F;
+  Names.startFunction(*F, Plan.Index);
+  Reachable.insert(Plan.Order.begin(), Plan.Order.end());
+  Out << "; function " << Plan.Index << ": " << printableText(F->getName())
+      << "\n";
+  for (Argument &A : F->args())
+    if (std::optional<std::string> Sort = sortOf(A.getType()))
+      declare(Names.argument(&A), *Sort);
+  for (BasicBlock *B : Plan.Order) {
+    Block = B;
+    Alive = Names.block(B);
+    AliveConds.clear();
+    MayHaveEnded = false;
+    std::string Reached =
+        B == &F->getEntryBlock() ? "true" : disjunction(Incoming[B]);
+    Out << "(define-fun " << Alive << " () Bool " << Reached << ")\n";
+    for (Instruction &I : *B)
+      visit(I);
+  }
+}
+
+//===----------------------------------------------------------------------===//
+// Poison
+//===----------------------------------------------------------------------===//
+
+std::string SMT2Function::freePoison(Value *V) {
+  std::string Name =
+      isa<Instruction>(V) || isa<Argument>(V) ? Names.poison(V) : Names.fresh();
+  Pending.push_back({Name, "Bool"});
+  return Name;
+}
+
+std::string SMT2Function::poison(Value *V) {
+  if (isa<PoisonValue>(V))
+    return "true";
+  if (isa<UndefValue>(V))
+    return declareFresh("Bool"); // each use of undef is a value of its own
+  if (isa<Constant>(V))
+    return isGuaranteedNotToBeUndefOrPoison(V) ? "false" : declareFresh("Bool");
+  auto It = Poison.find(V);
+  if (It != Poison.end())
+    return It->second;
+  std::string P;
+  if (auto *I = dyn_cast<Instruction>(V))
+    P = poisonOfInstruction(*I);
+  else if (isGuaranteedNotToBeUndefOrPoison(V))
+    P = "false"; // a noundef argument
+  else
+    P = freePoison(V);
+  if (P.find(' ') != std::string::npos)
+    P = name(P, Names.poison(V));
+  Poison[V] = P;
+  return P;
+}
+
+std::string SMT2Function::propagate(ArrayRef<Value *> Ops,
+                                    const std::vector<std::string> &Extra) {
+  std::vector<std::string> Terms;
+  auto Add = [&](const std::string &T) {
+    if (T == "true")
+      Terms.assign(1, T);
+    else if (T != "false" && !(Terms.size() == 1 && Terms[0] == "true") &&
+             llvm::find(Terms, T) == Terms.end())
+      Terms.push_back(T);
+  };
+  for (Value *Op : Ops)
+    Add(poison(Op));
+  for (const std::string &T : Extra)
+    Add(T);
+  return disjunction(Terms);
+}
+
+std::vector<std::string> SMT2Function::flagConditions(Instruction &I) {
+  std::vector<std::string> C;
+  if (!sortOf(I.getType()) || !sortOf(I.getOperand(0)->getType()))
+    return C;
+  unsigned Op = I.getOpcode();
+  auto *Bin = dyn_cast<BinaryOperator>(&I);
+  switch (Op) {
+  case Instruction::Add:
+  case Instruction::Sub:
+  case Instruction::Mul:
+    for (bool Signed : {true, false})
+      if (Signed ? I.hasNoSignedWrap() : I.hasNoUnsignedWrap())
+        C.push_back(wraps(intOp(Op), Signed, bvOperand(I.getOperand(0)),
+                          bvOperand(I.getOperand(1)), widthOf(I.getType())));
+    return C;
+  case Instruction::Shl:
+  case Instruction::LShr:
+  case Instruction::AShr: {
+    std::string X = bvOperand(I.getOperand(0)), S = bvOperand(I.getOperand(1));
+    unsigned N = widthOf(I.getType());
+    C.push_back(app("bvuge", S, bvLiteral(N, N)));
+    // Shifting back must give the operand again.
+    auto Back = [&](const char *There, const char *Again) {
+      C.push_back(app("distinct", app(Again, app(There, X, S), S), X));
+    };
+    if (Op == Instruction::Shl) {
+      if (I.hasNoUnsignedWrap())
+        Back("bvshl", "bvlshr");
+      if (I.hasNoSignedWrap())
+        Back("bvshl", "bvashr");
+    } else if (I.isExact()) {
+      Back(Op == Instruction::LShr ? "bvlshr" : "bvashr", "bvshl");
+    }
+    return C;
+  }
+  case Instruction::UDiv:
+  case Instruction::SDiv:
+    if (I.isExact()) {
+      unsigned N = widthOf(I.getType());
+      C.push_back(
+          app("distinct",
+              app(Op == Instruction::UDiv ? "bvurem" : "bvsrem",
+                  bvOperand(I.getOperand(0)), bvOperand(I.getOperand(1))),
+              bvLiteral(0, N)));
+    }
+    return C;
+  case Instruction::Or:
+    if (Bin && cast<PossiblyDisjointInst>(Bin)->isDisjoint()) {
+      unsigned N = widthOf(I.getType());
+      C.push_back(app(
+          "distinct",
+          app("bvand", bvOperand(I.getOperand(0)), bvOperand(I.getOperand(1))),
+          bvLiteral(0, N)));
+    }
+    return C;
+  case Instruction::ZExt:
+    if (I.hasNonNeg()) {
+      unsigned N = widthOf(I.getOperand(0)->getType());
+      C.push_back(bvToBool(extract(N - 1, N - 1, bvOperand(I.getOperand(0)))));
+    }
+    return C;
+  case Instruction::Trunc: {
+    // The truncation must keep the value, read unsigned (nuw) or signed
+    // (nsw).
+    Value *X = I.getOperand(0);
+    unsigned From = widthOf(X->getType()), To = widthOf(I.getType());
+    std::string V = bvOperand(X), T = extract(To - 1, 0, V);
+    if (I.hasNoUnsignedWrap())
+      C.push_back(app("distinct", extend("zero_extend", From - To, T), V));
+    if (I.hasNoSignedWrap())
+      C.push_back(app("distinct", extend("sign_extend", From - To, T), V));
+    return C;
+  }
+  default:
+    return C;
+  }
+}
+
+std::string SMT2Function::poisonOfInstruction(Instruction &I) {
+  if (isa<FreezeInst>(I))
+    return "false";
+  // Fast-math flags (nnan, ninf) make a value poison in ways not modelled.
+  if (isa<FPMathOperator>(I) && canCreatePoison(cast<Operator>(&I)))
+    return freePoison(&I);
+  if (auto *Sel = dyn_cast<SelectInst>(&I)) {
+    if (!sortOf(I.getType()))
+      return freePoison(&I);
+    std::string C = poison(Sel->getCondition());
+    std::string T = poison(Sel->getTrueValue());
+    std::string E = poison(Sel->getFalseValue());
+    std::string Arm = T == E ? T : ite(operand(Sel->getCondition()), T, E);
+    if (C == "false")
+      return Arm;
+    return Arm == "false" ? C : app("or", C, Arm);
+  }
+  if (auto *Phi = dyn_cast<PHINode>(&I)) {
+    // The poison of the incoming edge, chosen as the value is.
+    std::vector<std::pair<std::string, std::string>> Choices;
+    bool Any = false;
+    for (unsigned K = 0, E = Phi->getNumIncomingValues(); K < E; ++K) {
+      BasicBlock *From = Phi->getIncomingBlock(K);
+      if (!Reachable.count(From))
+        continue;
+      Choices.push_back({EdgeGuards.lookup({From, Phi->getParent()}),
+                         poison(Phi->getIncomingValue(K))});
+      Any |= Choices.back().second != "false";
+    }
+    if (!Any || !sortOf(I.getType()))
+      return Any || Choices.empty() ? freePoison(&I) : "false";
+    std::string Expr;
+    for (size_t K = 0; K + 1 < Choices.size(); ++K)
+      Expr += "(ite " + Choices[K].first + " " + Choices[K].second + " ";
+    Expr += Choices.back().second;
+    Expr.append(Choices.size() - 1, ')');
+    return Expr;
+  }
+  if (auto *Call = dyn_cast<CallBase>(&I)) {
+    if (auto *II = dyn_cast<IntrinsicInst>(Call))
+      if (std::optional<std::string> P =
+              intrinsicPoison(*Call, II->getIntrinsicID()))
+        return *P;
+    return isGuaranteedNotToBeUndefOrPoison(&I) ? "false" : freePoison(&I);
+  }
+  if (auto *EV = dyn_cast<ExtractValueInst>(&I)) {
+    auto *Call = dyn_cast<CallBase>(EV->getAggregateOperand());
+    if (Call && EV->getNumIndices() == 1 &&
+        overflowPart(*Call, EV->getIndices()[0])) {
+      std::vector<Value *> Args(Call->arg_begin(), Call->arg_end());
+      return propagate(Args);
+    }
+  }
+  std::vector<Value *> Ops(I.op_begin(), I.op_end());
+  if (isModelled(I) && sortOf(I.getType()))
+    return propagate(Ops, flagConditions(I));
+  // Not modelled: exact where LLVM knows that the result is poison just
+  // when an operand is, free otherwise.
+  bool Propagates = !canCreatePoison(cast<Operator>(&I));
+  for (Use &U : I.operands())
+    Propagates &= propagatesPoison(U);
+  if (Propagates)
+    return propagate(Ops);
+  return isGuaranteedNotToBeUndefOrPoison(&I) ? "false" : freePoison(&I);
+}
+
+//===----------------------------------------------------------------------===//
+// The run
+//===----------------------------------------------------------------------===//
+
+void SMT2Function::checkWarn(const char *Prefix, unsigned Number,
+                             const std::string &Cond, Instruction &I,
+                             const char *What) {
+  std::string Symbol = Prefix + std::to_string(Number);
+  std::string Text;
+  raw_string_ostream OS(Text);
+  I.print(OS);
+  flushDeclarations();
+  Out << "; " << Symbol << ": " << What << " in '"
+      << printableText(F->getName())
+      << "': " << printableText(StringRef(OS.str()).ltrim()) << "\n";
+  std::string Now = alive();
+  std::string Expr = Cond == "true" ? Now : app("and", Now, Cond);
+  Out << "(define-fun " << Symbol << " () Bool " << Expr << ")\n";
+  Warns.Symbols.push_back(Symbol);
+}
+
+std::string SMT2Function::alive() {
+  if (MayHaveEnded)
+    AliveConds.push_back(declareFresh("Bool"));
+  MayHaveEnded = false;
+  if (AliveConds.empty() || Alive == "false")
+    return Alive;
+  std::string Expr = "(and " + Alive;
+  for (const std::string &C : AliveConds)
+    Expr += " " + C;
+  AliveConds.clear();
+  Alive = name(Expr + ")");
+  return Alive;
+}
+
+void SMT2Function::endRunIf(const std::string &U, Instruction &I,
+                            const char *What) {
+  if (U == "false")
+    return;
+  if (Checks.CheckUB)
+    checkWarn("ub_", Warns.NumUB++, U, I, What);
+  if (U == "true") {
+    Alive = "false";
+    AliveConds.clear();
+    return;
+  }
+  AliveConds.push_back(app("not", U));
+}
+
+void SMT2Function::mayEndRun() { MayHaveEnded = true; }
+
+void SMT2Function::visitInstruction(Instruction &I) {
+  leaveFree(I);
+  if (!I.isTerminator() && !isAssumeLikeIntrinsic(&I) &&
+      !isSafeToSpeculativelyExecute(&I))
+    mayEndRun();
+}
+
+void SMT2Function::visitUnreachableInst(UnreachableInst &I) {
+  endRunIf("true", I, "unreachable reached");
+}
+
+void SMT2Function::addEdges(
+    const std::vector<std::pair<BasicBlock *, std::string>> &Edges) {
+  std::vector<BasicBlock *> Targets;
+  DenseMap<BasicBlock *, std::vector<std::string>> Conditions;
+  for (const auto &[Target, Cond] : Edges) {
+    auto &C = Conditions[Target];
+    if (C.empty())
+      Targets.push_back(Target);
+    C.push_back(Cond);
+  }
+  std::string Now = alive();
+  flushDeclarations();
+  for (BasicBlock *Target : Targets) {
+    std::string Cond = disjunction(Conditions[Target]);
+    std::string Guard = Now;
+    if (Cond != "true") {
+      Guard = Names.fresh();
+      Out << "(define-fun " << Guard << " () Bool (and " << Now << " " << Cond
+          << "))\n";
+    }
+    EdgeGuards[{Block, Target}] = Guard;
+    Incoming[Target].push_back(Guard);
+  }
+}
+
+void SMT2Function::addSelectedEdges(const std::vector<BasicBlock *> &Targets) {
+  std::vector<std::pair<BasicBlock *, std::string>> Edges;
+  if (Targets.size() == 1) {
+    Edges.push_back({Targets[0], "true"});
+  } else if (!Targets.empty()) {
+    std::string Selector = declareFresh("(_ BitVec 32)");
+    std::vector<std::string> Chosen;
+    for (size_t K = 0; K + 1 < Targets.size(); ++K) {
+      Chosen.push_back("(= " + Selector + " " + bvLiteral(K, 32) + ")");
+      Edges.push_back({Targets[K], Chosen.back()});
+    }
+    Edges.push_back({Targets.back(), app("not", disjunction(Chosen))});
+  }
+  addEdges(Edges);
+}
+
+void SMT2Function::visitBranchInst(BranchInst &I) {
+  if (!I.isConditional())
+    return addEdges({{I.getSuccessor(0), "true"}});
+  endRunIf(poison(I.getCondition()), I, "branch on poison");
+  std::string C = operand(I.getCondition());
+  addEdges({{I.getSuccessor(0), C}, {I.getSuccessor(1), app("not", C)}});
+}
+
+void SMT2Function::visitSwitchInst(SwitchInst &I) {
+  endRunIf(poison(I.getCondition()), I, "switch on poison");
+  std::string C = operand(I.getCondition());
+  std::vector<std::pair<BasicBlock *, std::string>> Edges;
+  std::vector<std::string> Matches;
+  for (auto &Case : I.cases()) {
+    Matches.push_back("(= " + C + " " + operand(Case.getCaseValue()) + ")");
+    Edges.push_back({Case.getCaseSuccessor(), Matches.back()});
+  }
+  Edges.push_back({I.getDefaultDest(), Matches.empty()
+                                           ? std::string("true")
+                                           : app("not", disjunction(Matches))});
+  addEdges(Edges);
+}
+
+void SMT2Function::visitIndirectBrInst(IndirectBrInst &I) {
+  endRunIf(poison(I.getAddress()), I, "indirect branch on poison");
+  std::vector<BasicBlock *> Targets;
+  for (unsigned K = 0, E = I.getNumDestinations(); K < E; ++K)
+    Targets.push_back(I.getDestination(K));
+  addSelectedEdges(Targets);
+}
+
+void SMT2Function::visitPHINode(PHINode &I) {
+  if (!sortOf(I.getType()))
+    return;
+  // The value of the incoming edge whose guard holds; the last reachable
+  // one otherwise (the block is then not reached, or that edge is taken).
+  std::vector<std::pair<std::string, std::string>> Choices;
+  for (unsigned K = 0, E = I.getNumIncomingValues(); K < E; ++K) {
+    BasicBlock *From = I.getIncomingBlock(K);
+    if (!Reachable.count(From))
+      continue;
+    Choices.push_back(
+        {EdgeGuards.lookup({From, Block}), operand(I.getIncomingValue(K))});
+  }
+  if (Choices.empty())
+    return leaveFree(I);
+  // Written outwards in, so that the text grows linearly with the pairs.
+  std::string Expr;
+  for (size_t K = 0; K + 1 < Choices.size(); ++K)
+    Expr += "(ite " + Choices[K].first + " " + Choices[K].second + " ";
+  Expr += Choices.back().second;
+  Expr.append(Choices.size() - 1, ')');
+  define(I, Expr);
+}
+
+void SMT2Function::visitBinaryOperator(BinaryOperator &I) {
+  const char *Op = intOp(I.getOpcode());
+  if (!sortOf(I.getType()) || !Op || !I.getType()->isIntegerTy())
+    return visitInstruction(I); // floating point, vectors
+  Value *A = I.getOperand(0), *B = I.getOperand(1);
+  switch (I.getOpcode()) {
+  case Instruction::UDiv:
+  case Instruction::URem:
+  case Instruction::SDiv:
+  case Instruction::SRem: {
+    // Division by zero, and signed division of the minimum by -1, are
+    // undefined; so is either where the operands may be poison.
+    unsigned N = widthOf(I.getType());
+    std::string Y = bvOperand(B);
+    std::vector<std::string> U = {poison(B), app("=", Y, bvLiteral(0, N))};
+    if (I.getOpcode() == Instruction::SDiv ||
+        I.getOpcode() == Instruction::SRem) {
+      std::string Min =
+          app("=", bvOperand(A), bvLiteral(APInt::getSignedMinValue(N)));
+      std::string PA = poison(A);
+      U.push_back(app("and", app("=", Y, bvLiteral(APInt::getAllOnes(N))),
+                      PA == "false" ? Min : app("or", PA, Min)));
+    }
+    if (U[0] == "false")
+      U.erase(U.begin());
+    endRunIf(disjunction(U), I, "division by zero or overflow");
+    break;
+  }
+  case Instruction::Add:
+  case Instruction::Sub:
+  case Instruction::Mul:
+  case Instruction::Shl:
+    if (Checks.CheckOverflow &&
+        (I.hasNoSignedWrap() || I.hasNoUnsignedWrap())) {
+      std::vector<std::string> C = flagConditions(I);
+      if (I.getOpcode() == Instruction::Shl)
+        C.erase(C.begin()); // the shift amount is not an overflow
+      checkWarn("ovf_", Warns.NumOverflow++, disjunction(C), I,
+                "arithmetic overflow");
+    }
+    break;
+  default:
+    break;
+  }
+  if (!isBool(I.getType()))
+    return define(I, app(Op, operand(A), operand(B)));
+  switch (I.getOpcode()) {
+  case Instruction::And:
+    return define(I, app("and", operand(A), operand(B)));
+  case Instruction::Or:
+    return define(I, app("or", operand(A), operand(B)));
+  case Instruction::Xor:
+    return define(I, app("xor", operand(A), operand(B)));
+  default:
+    return define(I, bvToBool(app(Op, bvOperand(A), bvOperand(B))));
+  }
+}
+
+void SMT2Function::visitUnaryOperator(UnaryOperator &I) {
+  // fneg flips the sign bit; the double-double format has no single one.
+  Type *T = I.getType();
+  if (I.getOpcode() != Instruction::FNeg || !sortOf(T) || T->isPPC_FP128Ty())
+    return visitInstruction(I);
+  define(I, app("bvxor", operand(I.getOperand(0)),
+                bvLiteral(APInt::getSignMask(widthOf(T)))));
+}
+
+void SMT2Function::visitICmpInst(ICmpInst &I) {
+  if (!sortOf(I.getType()))
+    return; // a vector comparison
+  const char *Op = icmpOp(I.getPredicate());
+  Value *A = I.getOperand(0), *B = I.getOperand(1);
+  if (isBool(A->getType()) && !I.isEquality())
+    return define(I, app(Op, bvOperand(A), bvOperand(B)));
+  define(I, app(Op, operand(A), operand(B)));
+}
+
+void SMT2Function::visitFCmpInst(FCmpInst &I) {
+  if (!sortOf(I.getType()))
+    return;
+  if (I.getPredicate() == CmpInst::FCMP_FALSE)
+    return define(I, "false");
+  if (I.getPredicate() == CmpInst::FCMP_TRUE)
+    return define(I, "true");
+  leaveFree(I);
+}
+
+void SMT2Function::visitSelectInst(SelectInst &I) {
+  if (!sortOf(I.getType()))
+    return;
+  std::string C = operand(I.getCondition());
+  std::string T = operand(I.getTrueValue());
+  define(I, ite(C, T, operand(I.getFalseValue())));
+}
+
+std::string SMT2Function::integerResize(Value *V, Type *To) {
+  unsigned From = widthOf(V->getType()), Width = widthOf(To);
+  std::string X = bvOperand(V);
+  if (Width < From)
+    X = extract(Width - 1, 0, X);
+  else
+    X = extend("zero_extend", Width - From, X);
+  return isBool(To) ? bvToBool(X) : X;
+}
+
+void SMT2Function::visitCastInst(CastInst &I) {
+  Type *To = I.getType();
+  Value *V = I.getOperand(0);
+  Type *From = V->getType();
+  if (!sortOf(To))
+    return;
+  if (!sortOf(From))
+    return leaveFree(I); // a scalar made from a vector
+  unsigned ToWidth = widthOf(To), FromWidth = widthOf(From);
+  switch (I.getOpcode()) {
+  case Instruction::Trunc:
+    if (Checks.CheckOverflow && (I.hasNoSignedWrap() || I.hasNoUnsignedWrap()))
+      checkWarn("ovf_", Warns.NumOverflow++, disjunction(flagConditions(I)), I,
+                "truncation overflow");
+    return define(I, integerResize(V, To));
+  case Instruction::ZExt:
+  case Instruction::PtrToInt:
+  case Instruction::IntToPtr:
+  case Instruction::AddrSpaceCast:
+    return define(I, integerResize(V, To));
+  case Instruction::SExt:
+    if (isBool(From))
+      return define(I, ite(operand(V), bvLiteral(APInt::getAllOnes(ToWidth)),
+                           bvLiteral(0, ToWidth)));
+    return define(I, extend("sign_extend", ToWidth - FromWidth, operand(V)));
+  case Instruction::BitCast:
+    // The same bits: floating-point values are their bit patterns.
+    if (*sortOf(To) == *sortOf(From))
+      return define(I, operand(V));
+    return leaveFree(I);
+  default:
+    return leaveFree(I); // conversions to and from floating point
+  }
+}
+
+void SMT2Function::visitFreezeInst(FreezeInst &I) {
+  // The operand where it is not poison, an arbitrary value where it is.
+  Value *V = I.getOperand(0);
+  std::optional<std::string> Sort = sortOf(I.getType());
+  if (!Sort)
+    return;
+  std::string P = poison(V);
+  if (P == "false")
+    return define(I, operand(V));
+  if (P == "true")
+    return leaveFree(I);
+  std::string X = operand(V);
+  define(I, ite(P, declareFresh(*Sort), X));
+}
+
+std::optional<std::string> SMT2Function::overflowPart(CallBase &Call,
+                                                      unsigned Part) {
+  auto *II = dyn_cast<IntrinsicInst>(&Call);
+  const IntrinsicRow *Row = II ? findIntrinsic(II->getIntrinsicID()) : nullptr;
+  if (!Row || Row->Family != IntrinsicFamily::WithOverflow)
+    return std::nullopt;
+  Value *A = Call.getArgOperand(0), *B = Call.getArgOperand(1);
+  if (!A->getType()->isIntegerTy())
+    return std::nullopt; // vectors
+  std::string Args[] = {bvOperand(A), bvOperand(B)};
+  unsigned N = widthOf(A->getType());
+  if (Part != 0)
+    return overflowTerm(*Row, Args, N);
+  std::string R = *intrinsicTerm(*Row, Args, N);
+  return isBool(A->getType()) ? bvToBool(R) : R;
+}
+
+void SMT2Function::visitExtractValueInst(ExtractValueInst &I) {
+  if (!sortOf(I.getType()))
+    return;
+  auto *Call = dyn_cast<CallBase>(I.getAggregateOperand());
+  if (Call && I.getNumIndices() == 1)
+    if (std::optional<std::string> E = overflowPart(*Call, I.getIndices()[0]))
+      return define(I, *E);
+  leaveFree(I);
+}
+
+std::optional<std::string> SMT2Function::intrinsicPoison(CallBase &I,
+                                                         Intrinsic::ID ID) {
+  const IntrinsicRow *Row = findIntrinsic(ID);
+  if (!Row || Row->Family == IntrinsicFamily::WithOverflow ||
+      !sortOf(I.getType()) || !I.getType()->isIntegerTy() || !intrinsic(I, ID))
+    return std::nullopt;
+  std::vector<Value *> Args(I.arg_begin(), I.arg_end());
+  if (Row->Poison == ExtraPoison::None)
+    return propagate(Args);
+  // The flag argument says whether the result may be poison.
+  auto *Flag = dyn_cast<ConstantInt>(I.getArgOperand(1));
+  std::string Extra =
+      Flag && Flag->isOne()
+          ? extraPoisonTerm(*Row, bvOperand(Args[0]), widthOf(I.getType()))
+          : std::string("false");
+  return propagate({Args[0]}, {Extra});
+}
+
+std::optional<std::string> SMT2Function::intrinsic(CallBase &I,
+                                                   Intrinsic::ID ID) {
+  Type *T = I.getType();
+  const IntrinsicRow *Row = findIntrinsic(ID);
+  if (!Row || Row->Family == IntrinsicFamily::WithOverflow || !T->isIntegerTy())
+    return std::nullopt;
+  unsigned N = widthOf(T);
+  // The result of a pass-through, or of a count of one bit, is the argument
+  // as it stands.
+  if (Row->Family == IntrinsicFamily::PassThrough ||
+      (Row->Family == IntrinsicFamily::PopCount && N == 1))
+    return operand(I.getArgOperand(0));
+  std::vector<std::string> Args;
+  for (Value *A : I.args())
+    if (A->getType() == T)
+      Args.push_back(bvOperand(A));
+  std::optional<std::string> R = intrinsicTerm(*Row, Args, N);
+  return R && isBool(T) ? bvToBool(*R) : R;
+}
+
+void SMT2Function::callArgumentsDefined(CallBase &I) {
+  std::vector<std::string> U;
+  if (!isa<Function>(I.getCalledOperand()) && !I.isInlineAsm())
+    U.push_back(poison(I.getCalledOperand()));
+  for (unsigned K = 0, E = I.arg_size(); K < E; ++K)
+    if (I.isPassingUndefUB(K))
+      U.push_back(poison(I.getArgOperand(K)));
+  llvm::erase(U, "false");
+  endRunIf(disjunction(U), I, "poison passed as a noundef argument");
+}
+
+void SMT2Function::visitCallBase(CallBase &I) {
+  if (std::optional<Marker> Mark = Markers.find(&I)) {
+    // A marker holds exactly when the run reaches it.
+    std::string Now = alive();
+    flushDeclarations();
+    Out << "(define-fun " << *Mark << " () Bool " << Now << ")\n";
+    return;
+  }
+  if (auto *CallBr = dyn_cast<CallBrInst>(&I)) {
+    // Inline assembly may do anything, ending the run among it.
+    leaveFree(I);
+    mayEndRun();
+    std::vector<BasicBlock *> Targets;
+    for (unsigned K = 0, E = CallBr->getNumSuccessors(); K < E; ++K)
+      Targets.push_back(CallBr->getSuccessor(K));
+    return addSelectedEdges(Targets);
+  }
+  if (auto *II = dyn_cast<IntrinsicInst>(&I)) {
+    Intrinsic::ID ID = II->getIntrinsicID();
+    if (ID == Intrinsic::assume) {
+      // The run ends where an assumption does not hold.
+      Value *C = II->getArgOperand(0);
+      std::string P = poison(C), Holds = operand(C);
+      std::string Fails = Holds == "true"    ? std::string("false")
+                          : Holds == "false" ? std::string("true")
+                                             : app("not", Holds);
+      if (P != "false")
+        Fails = Fails == "false" ? P : app("or", P, Fails);
+      return endRunIf(Fails, I, "assumption does not hold");
+    }
+    if (sortOf(I.getType()))
+      if (std::optional<std::string> E = intrinsic(I, ID)) {
+        callArgumentsDefined(I);
+        return define(I, *E);
+      }
+  }
+  callArgumentsDefined(I);
+  visitInstruction(I);
+}
+
+} // namespace
+
+void encodeFunction(raw_ostream &Out, SMT2Names &Names, const DataLayout &DL,
+                    const MarkerNumbering &Markers, const SMT2Options &Options,
+                    CheckWarns &Warns, const FunctionPlan &Plan) {
+  SMT2Function(Out, Names, DL, Markers, Options, Warns).encode(Plan);
+}
+
+} // namespace quelmar
