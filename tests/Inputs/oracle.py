@@ -1,7 +1,8 @@
 """Checks quelmar --smt2 against a reference interpreter, input by input.
 
 usage: oracle.py [--quelmar PATH] [--seeds 1-200 | --module FILE.ll ...]
-                 [--keep DIR] [--show N] [--no-table] [--z3 z3] [--lli lli-19]
+                 [--keep DIR] [--show N] [--no-table] [--pipeline]
+                 [--z3 z3] [--lli lli-19] [--opt opt-19]
        oracle.py --interpret FILE.ll [NAME=VALUE|NAME=poison ...]
        oracle.py --cases FILE
 
@@ -41,6 +42,10 @@ without undefined behaviour, where a driver prints every value, marker,
 external call and the returned value, and the interpreter must print the
 same wherever it does not say poison. --cases and --interpret give its
 answers for oracle-langref.test, which holds LangRef's.
+
+--pipeline interprets each module as opt-19 -passes=lower-invoke,simplifycfg
+leaves it (quelmar's own passes), which tells the encoder's mismatches from
+those of runs with undefined behaviour that the passes have changed.
 
 Prints one line per problem and a summary; exits 1 if there is any.
 """
@@ -769,8 +774,8 @@ def driver(module, interp, runs):
                 if isinstance(w, int):
                     out.append(c_string("__n_%s" % seen.dest, seen.dest))
                     body.append("  %%__z_%s = zext i%d %%%s to i32" % (seen.dest, w, seen.dest))
-                    body.append("  call i32 (ptr, ...) @printf(ptr @__f_val, ptr @__n_%s, i32 %%__z_%s)"
-                                % (seen.dest, seen.dest))
+                    body.append("  %%__p_%s = call i32 (ptr, ...) @printf(ptr @__f_val, ptr @__n_%s, i32 %%__z_%s)"
+                                % (seen.dest, seen.dest, seen.dest))
     body.append("}")
     out.append("\n".join(body))
     main = ["define i32 @main() {"]
@@ -955,6 +960,11 @@ class Checker:
 
     def check(self):
         text = open(self.ll, encoding="utf-8").read()
+        if self.opts.pipeline:
+            # The module as quelmar's own passes leave it.
+            r = subprocess.run([self.opts.opt, "-passes=lower-invoke,simplifycfg", "-S", self.ll, "-o", "-"],
+                               capture_output=True, text=True, check=True)
+            text = r.stdout
         module = Module(text)
         smt2 = os.path.join(self.workdir, "m.smt2")
         r = subprocess.run([self.opts.quelmar, "--smt2", self.ll, "-o", smt2], capture_output=True, text=True)
@@ -1198,6 +1208,9 @@ def main():
     p.add_argument("--keep", help="write each module and script under this directory")
     p.add_argument("--show", type=int, default=3, help="mismatches printed per function")
     p.add_argument("--no-table", action="store_true", help="skip checking the interpreter's operations under lli")
+    p.add_argument("--pipeline", action="store_true",
+                   help="interpret the module as lower-invoke and simplifycfg leave it, not as written")
+    p.add_argument("--opt", default="opt-19")
     p.add_argument("--interpret", metavar="FILE.ll",
                    help="only print the interpreter's answer for FILE.ll on the inputs NAME=VALUE|poison given")
     p.add_argument("--cases", metavar="FILE", help="only check the single instructions listed in FILE")
