@@ -286,7 +286,7 @@ class OracleGenerator:
         r = self.r
         kinds = ["bin", "icmp", "select", "freeze", "cast", "unary", "pair", "flagged",
                  "fsh", "overflow", "bswap", "assume", "source", "ext", "sink", "marker"]
-        weights = [8, 4, 2, 1.5, 3, 1, 2, 2, 1, 1.5, 0.4, 0.7, 0.8, 0.6, 0.8, 2.5]
+        weights = [8, 4, 2, 1.5, 3, 1, 2, 2, 1, 1.5, 0.4, 0.7, 1.6, 0.6, 0.8, 2.5]
         kind = r.choices(kinds, weights)[0]
         v = self.fresh()
         if kind == "bin":
@@ -380,10 +380,11 @@ class OracleGenerator:
             self.declare("llvm.assume", "declare void @llvm.assume(i1)")
             emit("call void @llvm.assume(i1 %s)" % self.val(1, pool, 0))
         elif kind == "source":
-            name = r.choice(["input1", "input4", "input8", "fresh8", "input4"])
-            w = int(name[-1])
-            if self.calls >= 2 or w > self.call_bits:
+            fits = [n for n in ["input1", "input4", "input8", "fresh8", "input4"] if int(n[-1]) <= self.call_bits]
+            if self.calls >= 2 or not fits:
                 return
+            name = r.choice(fits)
+            w = int(name[-1])
             self.calls += 1
             self.call_bits -= w
             self.declare(name, ORACLE_EXTERNALS[name])
