@@ -31,10 +31,12 @@ The interpreter follows LLVM's LangRef on the subset the generator writes:
     one; intrinsics and markers always return;
   * the answer is yes when some choice of frozen values and of end point
     gives a run that executed a warn call and no stop call.
-An input may be poison only where the script declares its poison flag
-p@I@NAME; an argument or call result that may be poison but has no flag is
-reported, and so is an input whose value symbol the script does not
-declare.
+Where the script declares the poison flag p@I@NAME of an input, poison is
+pinned like a value. Where an input may be poison but has no flag, the
+script says that its poison changes nothing: on assignments that make it
+poison the input is left free, and the script must answer whether some
+value or poison there gives a violation. An input whose value symbol the
+script does not declare is reported.
 
 The interpreter is checked against lli-19 twice: every operation it knows
 on whole ranges of arguments (table_check), and for each module the runs
@@ -64,6 +66,8 @@ GENERATOR = os.path.join(HERE, "..", "..", "bench", "genmodule.py")
 EXHAUSTIVE = 1100
 SAMPLES = 160
 LLI_RUNS = 40
+FREE_BUDGET = 8000  # interpreter runs per function for inputs the script leaves free
+FREE = "free"
 MARKERS = ("verif_warn", "verif_stop", "verif_fail")
 
 
@@ -953,6 +957,7 @@ class Checker:
         self.queries = 0
         self.sat = 0
         self.sampled = 0
+        self.free = 0
         self.lli_runs = 0
 
     def problem(self, text):
@@ -979,26 +984,14 @@ class Checker:
     def function(self, module, script, fn, index):
         interp = Interpreter(module, fn)
         inputs = []  # (name, width, value symbol, poison symbol or None, may be poison)
-        unflagged = []
         for kind, name, w, may_poison in interp.inputs():
             vsym, psym = "%s@%d@%s" % (kind, index, name), "p@%d@%s" % (index, name)
             if vsym not in script.declared:
                 self.problem("%s: harness error: %s is not declared" % (fn.name, vsym))
                 vsym = None
-            if psym not in script.declared:
-                if may_poison:
-                    unflagged.append(psym)
-                psym = None
-            inputs.append((name, w, vsym, psym, may_poison))
-        if unflagged:
-            self.problem("%s: no poison flag declared for %s (the input may be poison); poison not tried there"
-                         % (fn.name, " ".join(unflagged)))
-        domains = []
-        for name, w, vsym, psym, may_poison in inputs:
-            domain = list(range(1 << w))
-            if psym is not None and may_poison:
-                domain.append(POISON)
-            domains.append(domain)
+            inputs.append((name, w, vsym, psym if psym in script.declared else None, may_poison))
+        names = [inp[0] for inp in inputs]
+        domains = [list(range(1 << w)) + ([POISON] if may_poison else []) for _, w, _, _, may_poison in inputs]
         size = 1
         for d in domains:
             size *= len(d)
@@ -1007,19 +1000,33 @@ class Checker:
         else:
             assignments = self.sample(domains, inputs)
             self.sampled += 1
-        cases, queries = [], []
+        # Where an input may be poison but the script declares no flag for
+        # it, the script says that its poison changes nothing: with the
+        # input left free, the script must answer whether some value or
+        # poison there gives a violation.
+        cases, queries, seen, budget = [], [], set(), FREE_BUDGET
         for values in assignments:
-            assign = {inp[0]: v for inp, v in zip(inputs, values)}
+            free = [i for i, (inp, v) in enumerate(zip(inputs, values)) if v is POISON and inp[3] is None]
+            if free:
+                key = tuple(FREE if i in free else v for i, v in enumerate(values))
+                n = 1
+                for i in free:
+                    n *= len(domains[i])
+                if key in seen or n > budget:
+                    continue
+                seen.add(key)
+                budget -= n
+                values = key
             pins = []
             for (name, w, vsym, psym, _), v in zip(inputs, values):
                 if v is POISON:
                     pins.append(psym)
-                else:
+                elif v is not FREE:
                     if vsym is not None:
                         pins.append(script.pin(vsym, v, w))
                     if psym is not None:
                         pins.append("(not %s)" % psym)
-            cases.append(assign)
+            cases.append(values)
             queries.append("(push 1)\n(assert (and true %s))\n%s(check-sat)\n(pop 1)\n" % (" ".join(pins), script.goal))
         path = os.path.join(self.workdir, "queries.smt2")
         with open(path, "w") as f:
@@ -1028,21 +1035,45 @@ class Checker:
         # z3 and lli run while the interpreter works.
         z3 = subprocess.Popen([self.opts.z3, "-smt2", path], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                               text=True)
-        lli = self.start_lli(module, interp, cases)
-        expected = [interp.violates(a) for a in cases]
+        lli = self.start_lli(module, interp, [dict(zip(names, c)) for c in cases if FREE not in c])
+        cache = {}
+
+        def answer(values):
+            """The interpreter's answer, and the assignment that gives it."""
+            if FREE not in values:
+                if values not in cache:
+                    cache[values] = interp.violates(dict(zip(names, values)))
+                return cache[values], values
+            free = [i for i, v in enumerate(values) if v is FREE]
+            for fill in itertools.product(*[domains[i] for i in free]):
+                full = list(values)
+                for i, v in zip(free, fill):
+                    full[i] = v
+                if answer(tuple(full))[0]:
+                    return True, tuple(full)
+            return False, tuple(POISON if v is FREE else v for v in values)
+
+        expected = [answer(c) for c in cases]
         raw = z3.communicate(timeout=600)[0]
         answers = raw.split()
         self.finish_lli(interp, lli)
         self.queries += len(queries)
-        self.sat += sum(expected)
+        self.free += sum(1 for c in cases if FREE in c)
+        self.sat += sum(e for e, _ in expected)
         if len(answers) != len(queries) or any(a not in ("sat", "unsat") for a in answers):
             self.problem("%s: z3 did not answer every query: %s" % (fn.name, raw.strip()[:400]))
             return
-        bad = [(a, e, g) for a, e, g in zip(cases, expected, answers) if e != (g == "sat")]
-        for a, e, g in bad[:self.opts.show]:
-            interp.violates(a)
+        bad = [(c, e, g) for c, e, g in zip(cases, expected, answers) if e[0] != (g == "sat")]
+        for c, (e, witness), g in bad[:self.opts.show]:
+            interp.violates(dict(zip(names, witness)))
+            shown = dict(zip(names, c))
+            for name, v in zip(names, c):
+                if v is FREE:
+                    shown[name] = "free (no p@%d@%s)" % (index, name)
+            why = interp.why if FREE not in c else "with %s: %s" % (show_inputs(dict(zip(names, witness))),
+                                                                    interp.why)
             self.problem("%s: mismatch on %s: expected %s, got %s [%s]"
-                         % (fn.name, show_inputs(a), "sat" if e else "unsat", g, interp.why))
+                         % (fn.name, show_inputs(shown), "sat" if e else "unsat", g, why))
         if len(bad) > self.opts.show:
             self.problem("%s: %d more mismatches (%d of %d inputs)" % (fn.name, len(bad) - self.opts.show,
                                                                      len(bad), len(cases)))
@@ -1224,7 +1255,7 @@ def main():
     jobs = [(os.path.basename(m), m, None) for m in opts.module] if opts.module else \
         [("seed %d" % s, None, s) for s in parse_seeds(opts.seeds)]
     problems, lli_runs, table = [], 0, 0
-    queries = sat = sampled = 0
+    queries = sat = sampled = free = 0
     with tempfile.TemporaryDirectory() as tmp:
         if not opts.no_table:
             found, n = table_check(opts, opts.keep or tmp)
@@ -1246,12 +1277,13 @@ def main():
             queries += c.queries
             sat += c.sat
             sampled += c.sampled
+            free += c.free
             lli_runs += c.lli_runs
     for line in problems:
         print(line)
-    print("oracle: %d modules (%d sampled), %d queries (%d sat), %d lli runs, %d operation results checked, "
-          "%d problems, %.1f s"
-          % (len(jobs), sampled, queries, sat, lli_runs, table, len(problems), time.time() - start))
+    print("oracle: %d modules (%d sampled), %d queries (%d sat, %d with an unflagged input free), %d lli runs, "
+          "%d operation results checked, %d problems, %.1f s"
+          % (len(jobs), sampled, queries, sat, free, lli_runs, table, len(problems), time.time() - start))
     sys.exit(1 if problems else 0)
 
 

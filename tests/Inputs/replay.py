@@ -10,6 +10,9 @@ then run under lli-19 in which
     of the call's result symbol v@I@NAME (0 when the model has none);
   * verif_warn and verif_stop print "warn" and "stop", and each stub prints
     "call <k>", all flushed at once;
+  * in that function, llvm.assume of false and unreachable print where
+    the run ends and exit, since undefined behaviour ends a run and lli
+    would go on (a division by zero stops the process by itself);
   * a driver calls the function with the model's arguments a@I@NAME.
 The run reaches the warn when it prints "warn" and no "stop". When it
 prints a stop after the warn with calls in between, the run is tried again
@@ -201,6 +204,11 @@ def _replay(ll_path, smt2_path, function, z3, lli, workdir):
             inside = True
         elif inside and line.startswith("}"):
             inside = False
+        elif inside and line.strip() == "unreachable":
+            # Undefined behaviour ends the run; natively it would go on.
+            out.append("  call void @__replay_end_unreachable()")
+        elif inside and re.search(r"call void @llvm\.assume\(", line):
+            line = line.replace("@llvm.assume(", "@__replay_assume(", 1)
         elif inside:
             m = re.match(r"(\s*)(?:(%%%s) = )?((?:tail |musttail |notail )?call .*?)@(%s)\(" % (NAME, NAME), line)
             if m and not m.group(4).startswith("llvm.") and m.group(4).strip('"') not in MARKERS:
@@ -255,7 +263,14 @@ def _replay(ll_path, smt2_path, function, z3, lli, workdir):
                  "  call i32 @fflush(ptr null)\n  ret void\n}",
                  "define void @verif_stop(...) {\n  call i32 @puts(ptr @__replay_stop)\n"
                  "  call i32 @fflush(ptr null)\n  ret void\n}",
-                 "define void @verif_fail(...) {\n  ret void\n}"]
+                 "define void @verif_fail(...) {\n  ret void\n}",
+                 '@__replay_unreachable = private constant [16 x i8] c"end unreachable\\00"',
+                 '@__replay_false = private constant [20 x i8] c"end assume-of-false\\00"',
+                 "define void @__replay_end_unreachable() {\n  call i32 @puts(ptr @__replay_unreachable)\n"
+                 "  call i32 @fflush(ptr null)\n  call void @exit(i32 0)\n  unreachable\n}",
+                 "define void @__replay_assume(i1 %c) {\n  br i1 %c, label %yes, label %no\nyes:\n  ret void\n"
+                 "no:\n  call i32 @puts(ptr @__replay_false)\n  call i32 @fflush(ptr null)\n"
+                 "  call void @exit(i32 0)\n  unreachable\n}"]
         for name, decl in (("puts", "declare i32 @puts(ptr)"), ("fflush", "declare i32 @fflush(ptr)"),
                            ("exit", "declare void @exit(i32)")):
             if name not in headers:
@@ -310,6 +325,8 @@ def _replay(ll_path, smt2_path, function, z3, lli, workdir):
         return False, "replay: cannot run (%s): %s" % (function, err)
     events, status = result
     crash = "" if status == 0 else ", then the run stops with status %d" % status
+    if "end" in events:
+        crash += ", the run ends at %s" % events[events.index("end") + 1].replace("-", " ")
     if "warn" in events and "stop" not in events:
         return report(True, crash)
     # Calls print "call" and their number as two words.
