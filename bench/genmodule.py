@@ -10,6 +10,10 @@ unreachable or a return; joins get phis. The same seed always gives the same
 module.
 
   genmodule.py --seed 7 --functions 3 --blocks 6 --insts 5 > m.ll
+
+--oracle writes a different kind of module, for tests/Inputs/oracle.py:
+one loop-free function over i1, i4 and i8 (see OracleGenerator), small
+enough that its inputs can be enumerated.
 """
 import argparse
 import random
@@ -177,7 +181,336 @@ class Generator:
         return "\n".join(self.out) + "\n"
 
 
-def main():
+# Opcodes of the --oracle modules and the flags each one may carry.
+ORACLE_BINOPS = {
+    "add": ["nuw", "nsw"], "sub": ["nuw", "nsw"], "mul": ["nuw", "nsw"],
+    "shl": ["nuw", "nsw"], "udiv": ["exact"], "sdiv": ["exact"],
+    "lshr": ["exact"], "ashr": ["exact"], "or": ["disjoint"],
+    "urem": [], "srem": [], "and": [], "xor": [],
+}
+ORACLE_UNARY = ["ctpop", "bitreverse"]
+ORACLE_PAIRS = ["smin", "smax", "umin", "umax", "sadd.sat", "uadd.sat",
+                "ssub.sat", "usub.sat"]
+ORACLE_FLAGGED = ["abs", "ctlz", "cttz"]
+ORACLE_OVERFLOW = ["sadd", "uadd", "ssub", "usub", "smul", "umul"]
+# External functions: value-returning sources (one may be noundef), a void
+# call, and sinks whose parameter is noundef or not.
+ORACLE_EXTERNALS = {
+    "input1": "declare i1 @input1()",
+    "input4": "declare i4 @input4()",
+    "input8": "declare i8 @input8()",
+    "fresh8": "declare noundef i8 @fresh8()",
+    "ext": "declare void @ext()",
+    "sink1": "declare void @sink1(i1 noundef)",
+    "sink4": "declare void @sink4(i4 noundef)",
+    "sink8": "declare void @sink8(i8 noundef)",
+    "use8": "declare void @use8(i8)",
+}
+
+
+class OracleGenerator:
+    """One loop-free function for tests/Inputs/oracle.py.
+
+    Its arguments are i1, i4 and i8 values (nine bits at most in three seeds
+    out of four, more otherwise), some noundef. Blocks only branch forward;
+    a value is used only where its block dominates, and joins get phis. The
+    body uses every integer binary operator with every flag it takes,
+    shifts and divisions by any amount (zero, -1, the width and beyond),
+    icmp of every predicate, select, freeze, trunc/zext/sext with their
+    flags, the integer intrinsics (bswap through i16), the with.overflow
+    family, llvm.assume, external calls with and without results and with
+    noundef parameters, and marker calls; blocks end in br, a conditional
+    br, switch, unreachable or ret. There is no floating point, no memory and
+    no undef. The same seed always gives the same module.
+    """
+
+    def __init__(self, args):
+        self.a = args
+        self.r = random.Random(args.seed)
+        self.out = []
+        self.decls = {}
+        self.counter = 0
+        self.calls = 0
+        self.call_bits = 0
+        self.freeze_bits = 0
+
+    def fresh(self, prefix="v"):
+        self.counter += 1
+        return "%s%d" % (prefix, self.counter)
+
+    def const(self, w):
+        r = self.r
+        if w == 1:
+            return r.choice(["true", "false"])
+        lo, hi = -(1 << (w - 1)), (1 << (w - 1)) - 1
+        return str(r.choice([0, 1, -1, lo, hi, r.randint(lo, hi), r.randint(lo, hi)]))
+
+    def val(self, w, pool, const=0.2):
+        """An operand of width w: a recent value, any value, or a constant."""
+        r = self.r
+        vals = pool[w]
+        if not vals or r.random() < const:
+            return self.const(w)
+        if r.random() < 0.5:
+            return r.choice(vals[-4:])
+        return r.choice(vals)
+
+    def width(self, widths=(1, 4, 8), weights=(1, 3, 3)):
+        return self.r.choices(widths, weights)[0]
+
+    def flags(self, names):
+        return "".join(" " + f for f in names if self.r.random() < 0.4)
+
+    def declare(self, name, line):
+        self.decls.setdefault(name, line)
+
+    def intrinsic(self, name, w, params, ret=None):
+        full = "llvm.%s.i%d" % (name, w)
+        self.declare(full, "declare %s @%s(%s)" % (ret or "i%d" % w, full, ", ".join(params)))
+        return full
+
+    def signature(self):
+        """Arguments (name, width, noundef); bits left for call results."""
+        r = self.r
+        budget = 9 if r.random() < 0.75 else r.choice([12, 16, 17])
+        args = []
+        while budget > 0 and len(args) < 4:
+            w = r.choice([x for x in (1, 4, 8) if x <= budget])
+            args.append(("x%d" % len(args), w, r.random() < 0.3))
+            budget -= w
+            if r.random() < 0.3:
+                break
+        return args, budget
+
+    def instruction(self, pool, emit):
+        r = self.r
+        kinds = ["bin", "icmp", "select", "freeze", "cast", "unary", "pair", "flagged",
+                 "fsh", "overflow", "bswap", "assume", "source", "ext", "sink", "marker"]
+        weights = [8, 4, 2, 1.5, 3, 1, 2, 2, 1, 1.5, 0.4, 0.7, 1.6, 0.6, 0.8, 2.5]
+        kind = r.choices(kinds, weights)[0]
+        v = self.fresh()
+        if kind == "bin":
+            op = r.choice(sorted(ORACLE_BINOPS))
+            w = self.width()
+            x = self.val(w, pool, 0.05)
+            if op in ("udiv", "sdiv", "urem", "srem") and r.random() < 0.4:
+                y = r.choice(["0", "-1", "1", "2", "3"]) if w > 1 else r.choice(["true", "false"])
+            elif op in ("shl", "lshr", "ashr") and r.random() < 0.5:
+                y = str(r.randint(0, w + 2)) if w > 1 else r.choice(["true", "false"])
+                if w > 1 and int(y) >= (1 << (w - 1)):
+                    y = str(int(y) - (1 << w))
+            else:
+                y = self.val(w, pool)
+            emit("%%%s = %s%s i%d %s, %s" % (v, op, self.flags(ORACLE_BINOPS[op]), w, x, y))
+            pool[w].append("%" + v)
+        elif kind == "icmp":
+            w = self.width()
+            emit("%%%s = icmp %s i%d %s, %s" % (v, r.choice(ICMP), w, self.val(w, pool, 0.05), self.val(w, pool)))
+            pool[1].append("%" + v)
+        elif kind == "select":
+            w = self.width()
+            emit("%%%s = select i1 %s, i%d %s, i%d %s" % (v, self.val(1, pool, 0.05), w, self.val(w, pool), w,
+                                                          self.val(w, pool)))
+            pool[w].append("%" + v)
+        elif kind == "freeze":
+            # Every poison operand of a freeze multiplies the interpreter's
+            # work by 2^w: a budget of bits per function.
+            w = self.width(weights=(3, 3, 1))
+            if self.freeze_bits + w > 9:
+                w = 1
+            if self.freeze_bits + w > 9 or not pool[w]:
+                return
+            self.freeze_bits += w
+            emit("%%%s = freeze i%d %s" % (v, w, self.val(w, pool, 0)))
+            pool[w].append("%" + v)
+        elif kind == "cast":
+            op = r.choice(["trunc", "zext", "sext"])
+            src, dst = r.choice([(8, 4), (8, 1), (4, 1)])
+            if op != "trunc":
+                src, dst = dst, src
+            flags = {"trunc": ["nuw", "nsw"], "zext": ["nneg"], "sext": []}[op]
+            emit("%%%s = %s%s i%d %s to i%d" % (v, op, self.flags(flags), src, self.val(src, pool, 0.05), dst))
+            pool[dst].append("%" + v)
+        elif kind in ("unary", "pair", "flagged", "fsh"):
+            w = self.width((4, 8), (1, 1))
+            t = "i%d" % w
+            if kind == "unary":
+                name = r.choice(ORACLE_UNARY)
+                args = [self.val(w, pool, 0.05)]
+            elif kind == "pair":
+                name = r.choice(ORACLE_PAIRS)
+                if name[1:4] in ("min", "max") and r.random() < 0.2:
+                    w, t = 1, "i1"
+                args = [self.val(w, pool, 0.05), self.val(w, pool)]
+            elif kind == "flagged":
+                name = r.choice(ORACLE_FLAGGED)
+                args = [self.val(w, pool, 0.05)]
+            else:
+                name = r.choice(["fshl", "fshr"])
+                args = [self.val(w, pool, 0.05), self.val(w, pool), self.val(w, pool, 0.4)]
+            params = [t] * len(args)
+            text = ", ".join("%s %s" % (t, x) for x in args)
+            if kind == "flagged":
+                params.append("i1")
+                text += ", i1 %s" % r.choice(["true", "false"])
+            emit("%%%s = call %s @%s(%s)" % (v, t, self.intrinsic(name, w, params), text))
+            pool[w].append("%" + v)
+        elif kind == "overflow":
+            w = self.width((4, 8), (1, 1))
+            t = "i%d" % w
+            name = r.choice(ORACLE_OVERFLOW) + ".with.overflow"
+            full = self.intrinsic(name, w, [t, t], "{ %s, i1 }" % t)
+            emit("%%%s = call { %s, i1 } @%s(%s %s, %s %s)" % (v, t, full, t, self.val(w, pool, 0.05), t,
+                                                               self.val(w, pool)))
+            for field in (0, 1):
+                if r.random() < 0.8 or field == 1:
+                    e = self.fresh()
+                    emit("%%%s = extractvalue { %s, i1 } %%%s, %d" % (e, t, v, field))
+                    pool[w if field == 0 else 1].append("%" + e)
+        elif kind == "bswap":
+            # Two bytes mixed into an i16, swapped and brought back.
+            hi, lo, sw, sh = self.fresh(), self.fresh(), self.fresh(), self.fresh()
+            emit("%%%s = zext i8 %s to i16" % (hi, self.val(8, pool, 0.05)))
+            emit("%%%s = mul i16 %%%s, %d" % (lo, hi, r.choice([3, 5, 129, 257, 1001])))
+            emit("%%%s = call i16 @%s(i16 %%%s)" % (sw, self.intrinsic("bswap", 16, ["i16"]), lo))
+            emit("%%%s = lshr i16 %%%s, %d" % (sh, sw, r.randint(0, 8)))
+            emit("%%%s = trunc i16 %%%s to i8" % (v, sh))
+            pool[8].append("%" + v)
+        elif kind == "assume":
+            self.declare("llvm.assume", "declare void @llvm.assume(i1)")
+            emit("call void @llvm.assume(i1 %s)" % self.val(1, pool, 0))
+        elif kind == "source":
+            fits = [n for n in ["input1", "input4", "input8", "fresh8", "input4"] if int(n[-1]) <= self.call_bits]
+            if self.calls >= 2 or not fits:
+                return
+            name = r.choice(fits)
+            w = int(name[-1])
+            self.calls += 1
+            self.call_bits -= w
+            self.declare(name, ORACLE_EXTERNALS[name])
+            note = " noundef" if name != "fresh8" and r.random() < 0.25 else ""
+            c = self.fresh("c")
+            emit("%%%s = call%s i%d @%s()" % (c, note, w, name))
+            pool[w].append("%" + c)
+        elif kind == "ext":
+            self.declare("ext", ORACLE_EXTERNALS["ext"])
+            emit("call void @ext()")
+        elif kind == "sink":
+            name = r.choice(["sink1", "sink4", "sink8", "use8"])
+            w = int(name[-1])
+            self.declare(name, ORACLE_EXTERNALS[name])
+            note = " noundef" if name != "use8" and r.random() < 0.5 else ""
+            emit("call void @%s(i%d%s %s)" % (name, w, note, self.val(w, pool, 0.05)))
+        else:
+            self.marker(r.choice(["warn", "warn", "stop"]), emit)
+
+    def marker(self, kind, emit):
+        self.declare("verif_" + kind, "declare void @verif_%s(...)" % kind)
+        emit("call void (...) @verif_%s()" % kind)
+
+    def function(self):
+        r, a = self.r, self.a
+        args, left = self.signature()
+        self.call_bits = left + 1 if sum(w for _, w, _ in args) <= 9 else 16
+        ret = r.choice(["i8", "i8", "i8", "i4", "void"])
+        nblocks = r.randint(2, max(2, a.blocks))
+        names = ["entry"] + ["bb%d" % b for b in range(1, nblocks)]
+        succs = []
+        for b in range(nblocks):
+            later = list(range(b + 1, nblocks))
+            if not later:
+                succs.append(("ret", []))
+                continue
+            kind = r.choices(["br", "cond", "switch", "unreachable"], [2, 5, 2, 0.5])[0]
+            if kind == "unreachable" and not any(b + 1 in ts for _, ts in succs):
+                kind = "cond"  # block b + 1 needs another way in
+            if kind == "unreachable":
+                succs.append(("unreachable", []))
+            elif kind == "br" or len(later) == 1:
+                succs.append(("br", [b + 1]))
+            elif kind == "cond":
+                succs.append(("cond", [b + 1, r.choice(later[1:])]))
+            else:
+                k = min(len(later) - 1, r.randint(1, a.cases))
+                succs.append(("switch", [b + 1] + r.sample(later[1:], k)))
+        preds = [[] for _ in range(nblocks)]
+        for b, (_, ts) in enumerate(succs):
+            for t in ts:
+                preds[t].append(b)
+        # Blocks are in topological order, so dominators form a chain and a
+        # block's immediate dominator is its latest strict dominator.
+        dom = [{0}]
+        for b in range(1, nblocks):
+            dom.append(set.intersection(*[dom[p] for p in preds[b]]) | {b})
+        idom = [max(d - {b}) if b else None for b, d in enumerate(dom)]
+
+        body = []
+        ends = [None] * nblocks  # values available at the end of each block
+        start = {1: [], 4: [], 8: []}
+        for n, w, _ in args:
+            start[w].append("%" + n)
+        warned = False
+        for b in range(nblocks):
+            base = start if b == 0 else ends[idom[b]]
+            pool = {w: list(vs) for w, vs in base.items()}
+            lines = []
+            emit = lambda text: lines.append("  " + text)
+            if b == 0:
+                # Values of every width from the start, through casts of the
+                # arguments.
+                for w in (1, 4, 8):
+                    if not pool[w]:
+                        src = r.choice([x for x in (1, 4, 8) if pool[x]])
+                        op = "trunc" if src > w else r.choice(["zext", "sext"])
+                        flags = {"trunc": ["nuw", "nsw"], "zext": ["nneg"], "sext": []}[op]
+                        v = self.fresh()
+                        emit("%%%s = %s%s i%d %s to i%d" % (v, op, self.flags(flags), src, r.choice(pool[src]), w))
+                        pool[w].append("%" + v)
+            if len(preds[b]) > 1:
+                for _ in range(r.randint(1, 2)):
+                    w = self.width()
+                    v = self.fresh()
+                    incoming = ", ".join("[ %s, %%%s ]" % (self.val(w, ends[p], 0.25), names[p]) for p in preds[b])
+                    emit("%%%s = phi i%d %s" % (v, w, incoming))
+                    pool[w].append("%" + v)
+            for _ in range(r.randint(1, a.insts + 2)):
+                self.instruction(pool, emit)
+            if any("@verif_warn" in l for l in lines):
+                warned = True
+            if b == nblocks - 1 and not warned:
+                at = r.randint(len([l for l in lines if " phi " in l]), len(lines))
+                extra = []
+                self.marker("warn", extra.append)
+                lines.insert(at, "  " + extra[0])
+            ends[b] = pool
+            kind, ts = succs[b]
+            if kind == "ret":
+                emit("ret void" if ret == "void" else "ret %s %s" % (ret, self.val(int(ret[1:]), pool, 0.1)))
+            elif kind == "unreachable":
+                emit("unreachable")
+            elif kind == "br":
+                emit("br label %%%s" % names[ts[0]])
+            elif kind == "cond":
+                emit("br i1 %s, label %%%s, label %%%s" % (self.val(1, pool, 0.02), names[ts[0]], names[ts[1]]))
+            else:
+                w = self.width((4, 8), (1, 1))
+                cases = r.sample(range(-(1 << (w - 1)), 1 << (w - 1)), len(ts) - 1)
+                table = " ".join("i%d %d, label %%%s" % (w, c, names[t]) for c, t in zip(cases, ts[1:]))
+                emit("switch i%d %s, label %%%s [ %s ]" % (w, self.val(w, pool, 0.02), names[ts[0]], table))
+            body.append("%s:" % names[b])
+            body += lines
+        params = ", ".join("i%d%s %%%s" % (w, " noundef" if nu else "", n) for n, w, nu in args)
+        self.out.append("define %s @f(%s) {" % (ret, params))
+        self.out += body
+        self.out.append("}")
+
+    def module(self):
+        self.function()
+        self.out += [self.decls[k] for k in sorted(self.decls)]
+        return "\n".join(self.out) + "\n"
+
+
+def argument_parser():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--seed", type=int, default=1)
     p.add_argument("--functions", type=int, default=3)
@@ -188,7 +521,14 @@ def main():
     p.add_argument("--odd-names", action="store_true", help="quoted names with blanks, quotes, non-ASCII")
     p.add_argument("--distinct-blocks", action="store_true", help="no block name in two functions")
     p.add_argument("--loops", action="store_true", help="allow back edges (the default output only)")
-    sys.stdout.write(Generator(p.parse_args()).module())
+    p.add_argument("--oracle", action="store_true",
+                   help="one small function for the reference interpreter; --blocks and --insts are upper bounds")
+    return p
+
+
+def main():
+    args = argument_parser().parse_args()
+    sys.stdout.write((OracleGenerator if args.oracle else Generator)(args).module())
 
 
 if __name__ == "__main__":

@@ -14,6 +14,11 @@ SOLVERS = {
 
 
 def solve(path):
+    return verdict(path) is not None
+
+
+def verdict(path):
+    """The answer both solvers agree on, after printing them; None if not."""
     answers = {}
     ok = True
     for name, command in SOLVERS.items():
@@ -33,9 +38,9 @@ def solve(path):
         print("%s: %s" % (name, answers[name]))
     if ok and len(set(answers.values())) == 1:
         print("verdict: %s" % answers["z3"])
-        return True
+        return answers["z3"]
     print("verdict: disagreement or rejection")
-    return False
+    return None
 
 
 if __name__ == "__main__":

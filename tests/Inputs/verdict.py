@@ -6,13 +6,16 @@ The program is compiled with clang-19 -O1 -fno-discard-value-names (plus
 the options given), and the module must still hold a call of verif_warn
 unless the program says "NO-WARN-CALL": clang may delete a warn call it
 proves unreachable, and the verdict would then test nothing. Prints what
-solve.py prints.
+solve.py prints; after a sat verdict, z3's model is replayed as a run of
+the module (replay.py) and its line is printed, and the run must reach
+the warn.
 """
 import os
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
+import replay  # noqa: E402
 import solve  # noqa: E402
 
 program, include, prefix = sys.argv[1:4]
@@ -31,4 +34,9 @@ if "NO-WARN-CALL" not in open(program, encoding="utf-8").read():
         print("the compiled module holds no verif_warn call")
         sys.exit(1)
 subprocess.run(["quelmar", "--smt2", ll, "-o", smt2], check=True)
-sys.exit(0 if solve.solve(smt2) else 1)
+answer = solve.verdict(smt2)
+if answer == "sat":
+    reached, line = replay.replay(ll, smt2)
+    print(line)
+    sys.exit(0 if reached else 1)
+sys.exit(0 if answer else 1)
