@@ -35,7 +35,7 @@ private:
 
 } // namespace
 
-void prepareModule(Module &M) {
+void prepareModule(Module &M, bool SimplifyCFG) {
   keepMarkersInPlace(M);
   LoopAnalysisManager LAM;
   FunctionAnalysisManager FAM;
@@ -51,7 +51,8 @@ void prepareModule(Module &M) {
   FunctionPassManager FPM;
   FPM.addPass(GCLoweringPass());
   FPM.addPass(LowerInvokePass());
-  FPM.addPass(SimplifyCFGUnlessOptNone());
+  if (SimplifyCFG)
+    FPM.addPass(SimplifyCFGUnlessOptNone());
 
   ModulePassManager MPM;
   // GC lowering finds the strategy of each collector in this analysis.

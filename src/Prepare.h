@@ -16,10 +16,15 @@ class Module;
 namespace quelmar {
 
 /// Keeps marker calls in place (keepMarkersInPlace), then runs GC lowering,
-/// invoke lowering and CFG simplification (with its default options) over
-/// every function of M, on LLVM's pass manager. M must have passed
-/// checkModule.
-void prepareModule(llvm::Module &M);
+/// invoke lowering and, when SimplifyCFG is set, CFG simplification (with
+/// its default options) over every function of M, on LLVM's pass manager.
+/// M must have passed checkModule.
+///
+/// The SMT-LIB 2 script goes without CFG simplification: it reasons with
+/// LLVM's semantics and may refine a run that has undefined behaviour after
+/// a warn into one that reaches a stop (folding a branch on poison into a
+/// select), and the script would lose that warn.
+void prepareModule(llvm::Module &M, bool SimplifyCFG);
 
 } // namespace quelmar
 

@@ -26,7 +26,7 @@ int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
   if (!checkModule(M, Diag))
     return 1;
   if (Options.Simplify)
-    prepareModule(M);
+    prepareModule(M, Options.Format == OutputFormat::SMTLIB1);
   bool Written = Options.Format == OutputFormat::SMTLIB2
                      ? SMT2Backend(Out, Diag, Options.InputName,
                                    {Options.CheckUB, Options.CheckOverflow})
