@@ -61,6 +61,8 @@ void SMT2Names::startFunction(const Function &F, unsigned Index) {
   Slots.incorporateFunction(F);
   FunctionIndex = Index;
   NextFresh = 0;
+  Separator = "@" + std::to_string(Index) + "@";
+  Locals.clear();
 }
 
 std::string SMT2Names::prefix(char Kind) const {
@@ -72,9 +74,14 @@ std::string SMT2Names::prefix(char Kind) const {
 }
 
 std::string SMT2Names::local(char Kind, const Value *V) {
-  if (V->hasName())
-    return prefix(Kind) + escapeName(V->getName());
-  return prefix(Kind) + "%" + std::to_string(Slots.getLocalSlot(V));
+  auto [It, New] = Locals.try_emplace(V);
+  if (New)
+    It->second = V->hasName() ? escapeName(V->getName())
+                              : "%" + std::to_string(Slots.getLocalSlot(V));
+  std::string Symbol(1, Kind);
+  Symbol += Separator;
+  Symbol += It->second;
+  return Symbol;
 }
 
 std::string SMT2Names::global(const Value *G) {

@@ -64,6 +64,10 @@ private:
   llvm::DenseMap<const llvm::Value *, unsigned> GlobalSlots;
   unsigned FunctionIndex = 0;
   unsigned NextFresh = 0;
+  /// "@<function index>@", and the name part of each local symbol of the
+  /// current function, escaped once.
+  std::string Separator = "@0@";
+  llvm::DenseMap<const llvm::Value *, std::string> Locals;
 };
 
 } // namespace quelmar
