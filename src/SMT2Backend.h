@@ -1,10 +1,11 @@
 //===- SMT2Backend.h - The SMT-LIB 2 benchmark writer -----------*- C++ -*-===//
 //
-// SMT2Backend writes a QF_BV script with an exact meaning for loop-free
-// functions: integers are bit-vectors of their width, i1 is Bool, control
-// flows along the edges a run takes, and the goal holds when, in some
-// function, a run reaches a verif_warn call and no verif_stop call. Whatever
-// is not modelled (memory, floating point, other calls' results) is a fresh
+// SMT2Backend writes a QF_BV script with LLVM's meaning for loop-free
+// functions, undefined behaviour ending a run: integers are bit-vectors of
+// their width, i1 is Bool, poison is exact, control flows along the edges a
+// run takes, and the goal holds when, in some function, a run reaches a
+// verif_warn call and no verif_stop call before it ends. Whatever is not
+// modelled (memory, floating point, other calls' results) is a fresh
 // unconstrained symbol per instruction. All state lives in the writer object.
 //
 //===----------------------------------------------------------------------===//
