@@ -30,7 +30,7 @@ bool SMT2Backend::write(Module &M) {
   SMT2Names Names(M);
   MarkerNumbering Markers;
   std::vector<FunctionPlan> Plans;
-  if (!planModule(M, Names, Markers, Plans, Diag))
+  if (!planModule(M, Options.Entry, Names, Markers, Plans, Diag))
     return false;
 
   Out << "; quelmar " QUELMAR_VERSION " --smt2 benchmark of "

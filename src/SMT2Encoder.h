@@ -18,6 +18,7 @@
 
 namespace llvm {
 class DataLayout;
+class Function;
 class raw_ostream;
 } // namespace llvm
 
@@ -32,6 +33,9 @@ struct SMT2Options {
   bool CheckUB = false;
   /// Every nsw or nuw operation that wraps is a warn.
   bool CheckOverflow = false;
+  /// When set, the only function encoded: the runs of the others do not
+  /// count.
+  const llvm::Function *Entry = nullptr;
 };
 
 /// The warns that the checks add (ub_k, ovf_k), numbered across the module.

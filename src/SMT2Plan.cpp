@@ -57,12 +57,13 @@ bool isExceptionPad(const Instruction &I) {
 
 } // namespace
 
-bool planModule(Module &M, SMT2Names &Names, MarkerNumbering &Markers,
-                std::vector<FunctionPlan> &Plans, raw_ostream &Diag) {
+bool planModule(Module &M, const Function *Only, SMT2Names &Names,
+                MarkerNumbering &Markers, std::vector<FunctionPlan> &Plans,
+                raw_ostream &Diag) {
   unsigned Index = 0;
   for (Function &F : M) {
     unsigned FIndex = Index++;
-    if (F.empty())
+    if (F.empty() || (Only && &F != Only))
       continue;
     FunctionPlan Plan{&F, FIndex, {}, {}, {}};
     std::pair<BasicBlock *, BasicBlock *> Back;

@@ -35,11 +35,13 @@ struct FunctionPlan {
   std::vector<std::string> Warns, Stops;
 };
 
-/// Plans every function with a body of M, numbering the markers of their
-/// reachable blocks in Markers. Returns false, with the reason on Diag,
-/// when a function has a cycle or an instruction without an encoding.
-bool planModule(llvm::Module &M, SMT2Names &Names, MarkerNumbering &Markers,
-                std::vector<FunctionPlan> &Plans, llvm::raw_ostream &Diag);
+/// Plans every function with a body of M (only Only, when it is set),
+/// numbering the markers of their reachable blocks in Markers. Returns
+/// false, with the reason on Diag, when a function has a cycle or an
+/// instruction without an encoding.
+bool planModule(llvm::Module &M, const llvm::Function *Only, SMT2Names &Names,
+                MarkerNumbering &Markers, std::vector<FunctionPlan> &Plans,
+                llvm::raw_ostream &Diag);
 
 } // namespace quelmar
 

@@ -6,6 +6,7 @@
 #include "ReadModule.h"
 #include "SMT2Backend.h"
 #include "SMTBackend.h"
+#include "WholeProgram.h"
 
 #include "llvm/IR/LLVMContext.h"
 #include "llvm/IR/Module.h"
@@ -27,11 +28,16 @@ int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
     return 1;
   if (Options.Simplify)
     prepareModule(M, Options.Format == OutputFormat::SMTLIB1);
-  bool Written = Options.Format == OutputFormat::SMTLIB2
-                     ? SMT2Backend(Out, Diag, Options.InputName,
-                                   {Options.CheckUB, Options.CheckOverflow})
-                           .write(M)
-                     : SMTBackend(Out, Diag).write(M);
+  const Function *Entry = nullptr;
+  if (!Options.Entry.empty() &&
+      !(Entry = inlineIntoEntry(M, Options.Entry, Diag)))
+    return 1;
+  bool Written =
+      Options.Format == OutputFormat::SMTLIB2
+          ? SMT2Backend(Out, Diag, Options.InputName,
+                        {Options.CheckUB, Options.CheckOverflow, Entry})
+                .write(M)
+          : SMTBackend(Out, Diag).write(M);
   return Written ? 0 : 1;
 }
 

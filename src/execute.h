@@ -38,6 +38,9 @@ struct TranslateOptions {
   /// are warns.
   bool CheckUB = false;
   bool CheckOverflow = false;
+  /// SMT-LIB 2 only: when set, only runs of this function count, with
+  /// every call to a function with a body followed.
+  std::string Entry;
 };
 
 /// Checks, prepares and translates M into a benchmark written to Out.

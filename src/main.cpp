@@ -24,15 +24,18 @@ std::string outputfilename;
 bool smt2output = false;
 bool checkub = false;
 bool checkoverflow = false;
+std::string entryname;
 
 static const char *Usage =
-    "Usage: quelmar [--smt2 [--check-ub] [--check-overflow]] [-i] INPUT\n"
-    "               [-o OUTPUT]\n"
+    "Usage: quelmar [--smt2 [--entry NAME] [--check-ub] [--check-overflow]]\n"
+    "               [-i] INPUT [-o OUTPUT]\n"
     "Translates an LLVM IR module (bitcode or text; '-' reads standard input)\n"
     "into an SMT-LIB 1.2 benchmark (default output out.smt; '-' writes\n"
     "standard output).\n"
     "  --smt2     write an SMT-LIB 2 script for current solvers instead\n"
     "             (default output out.smt2)\n"
+    "  --entry NAME      with --smt2: only runs of the function NAME count,\n"
+    "                    every call to a function with a body followed\n"
     "  --check-ub        with --smt2: every point where a run would execute\n"
     "                    undefined behaviour is a warn\n"
     "  --check-overflow  with --smt2: every nsw/nuw operation that wraps\n"
@@ -51,6 +54,10 @@ static bool isOption(const char *A) {
   return !std::strcmp(A, "-o") || !std::strcmp(A, "-i");
 }
 
+/// Our own options with a value: like flags, they never count as a
+/// position.
+static bool isValueFlag(const char *A) { return !std::strcmp(A, "--entry"); }
+
 [[noreturn]] static void reject(const char *Message) {
   std::cout << Message << std::flush;
   std::exit(1);
@@ -59,7 +66,7 @@ static bool isOption(const char *A) {
 /// Fills inputfilename and outputfilename, or ends the process.
 void check_args(int argc, char **argv) {
   for (int i = 1; i < argc; ++i) {
-    if (isOption(argv[i]))
+    if (isOption(argv[i]) || isValueFlag(argv[i]))
       ++i; // its value is never a flag
     else if (!std::strcmp(argv[i], "--help")) {
       std::cout << Usage << std::flush;
@@ -85,6 +92,13 @@ void check_args(int argc, char **argv) {
       ++i;
       continue;
     }
+    if (isValueFlag(A)) {
+      if (i + 1 >= argc)
+        reject("Invalid parameters...\n");
+      entryname = argv[i + 1];
+      i += 2;
+      continue;
+    }
     if (isOption(A)) {
       if (i + 1 >= argc)
         reject("Invalid parameters...\n");
@@ -104,8 +118,9 @@ void check_args(int argc, char **argv) {
 
   if (!InputGiven)
     reject("You must specify a valid input file...\n");
-  if ((checkub || checkoverflow) && !smt2output) {
-    std::cout << "quelmar: --check-ub and --check-overflow need --smt2\n"
+  if ((checkub || checkoverflow || !entryname.empty()) && !smt2output) {
+    std::cout << "quelmar: --entry, --check-ub and --check-overflow need "
+                 "--smt2\n"
               << std::flush;
     std::exit(1);
   }
@@ -157,6 +172,7 @@ int main(int argc, char **argv) {
                               : quelmar::OutputFormat::SMTLIB1;
   Options.CheckUB = checkub;
   Options.CheckOverflow = checkoverflow;
+  Options.Entry = entryname;
   quelmar::execute E;
   return E.exec(inputfilename, outputfilename, Options);
 }

@@ -1,0 +1,191 @@
+//===- WholeProgram.cpp - The runs of one entry function ------------------===//
+
+#include "WholeProgram.h"
+#include "Markers.h"
+#include "SMT2Naming.h"
+
+#include "llvm/ADT/DenseMap.h"
+#include "llvm/ADT/SmallVector.h"
+#include "llvm/IR/Function.h"
+#include "llvm/IR/IRBuilder.h"
+#include "llvm/IR/InstIterator.h"
+#include "llvm/IR/Instructions.h"
+#include "llvm/IR/Metadata.h"
+#include "llvm/IR/Module.h"
+#include "llvm/Support/raw_ostream.h"
+#include "llvm/Transforms/Utils/BasicBlockUtils.h"
+#include "llvm/Transforms/Utils/CallPromotionUtils.h"
+#include "llvm/Transforms/Utils/Cloning.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace llvm;
+
+namespace quelmar {
+
+namespace {
+
+/// The functions a call through a pointer may reach: those with a body
+/// whose address is taken and whose type is the call's.
+std::vector<Function *> dispatchTargets(Module &M, const CallBase &Call) {
+  std::vector<Function *> Targets;
+  for (Function &F : M)
+    if (!F.isDeclaration() && F.hasAddressTaken() &&
+        F.getFunctionType() == Call.getFunctionType())
+      Targets.push_back(&F);
+  return Targets;
+}
+
+bool isIndirect(const CallBase &Call) {
+  return !Call.isInlineAsm() && !isa<Function>(Call.getCalledOperand());
+}
+
+/// The functions with a body that a call may enter.
+std::vector<Function *> callees(Module &M, CallBase &Call) {
+  if (isIndirect(Call))
+    return dispatchTargets(M, Call);
+  auto *F = dyn_cast<Function>(Call.getCalledOperand());
+  if (!F || F->isDeclaration() || classifyCall(Call) == CallKind::Stop ||
+      classifyCall(Call) == CallKind::Warn ||
+      classifyCall(Call) == CallKind::Fail)
+    return {};
+  return {F};
+}
+
+/// Finds a cycle of calls reachable from Entry; fills Cycle with it (first
+/// function repeated at the end).
+bool findRecursion(Module &M, Function *Entry, std::vector<Function *> &Cycle) {
+  enum State : unsigned char { Open = 1, Done = 2 };
+  DenseMap<Function *, State> Seen;
+  std::vector<Function *> Path;
+  std::function<bool(Function *)> Visit = [&](Function *F) {
+    Seen[F] = Open;
+    Path.push_back(F);
+    for (Instruction &I : instructions(*F))
+      if (auto *Call = dyn_cast<CallBase>(&I))
+        for (Function *G : callees(M, *Call)) {
+          auto It = Seen.find(G);
+          if (It == Seen.end()) {
+            if (Visit(G))
+              return true;
+          } else if (It->second == Open) {
+            Cycle.assign(llvm::find(Path, G), Path.end());
+            Cycle.push_back(G);
+            return true;
+          }
+        }
+    Path.pop_back();
+    Seen[F] = Done;
+    return false;
+  };
+  return Visit(Entry);
+}
+
+/// Whether a value of type T can be compared with itself to branch on its
+/// poison.
+bool comparable(Type *T) {
+  return T->isIntegerTy() || T->isPointerTy() || T->isFloatingPointTy();
+}
+
+/// Inserts before At a branch on a comparison of each of Values with
+/// itself, which is undefined exactly when one of them is poison: the
+/// undefined behaviour that a call has under LLVM's semantics when poison
+/// is passed to a noundef parameter or returned as a noundef result.
+void branchOnPoison(ArrayRef<Value *> Values, Instruction *At) {
+  if (Values.empty())
+    return;
+  BasicBlock *Head = At->getParent();
+  BasicBlock *Rest = SplitBlock(Head, At);
+  Instruction *Jump = Head->getTerminator();
+  IRBuilder<> B(Jump);
+  Value *All = nullptr;
+  for (Value *V : Values) {
+    Value *Same = V->getType()->isFloatingPointTy()
+                      ? B.CreateFCmpUNO(V, V, "noundef")
+                      : B.CreateICmpEQ(V, V, "noundef");
+    All = All ? B.CreateAnd(All, Same, "noundef") : Same;
+  }
+  B.CreateCondBr(All, Rest, Rest);
+  Jump->eraseFromParent();
+}
+
+/// Keeps, around Call, the undefined behaviour of passing poison to a
+/// noundef parameter and of returning poison from a noundef result, which
+/// inlining the call would drop. The checks stand in the caller: the
+/// callee's body is simplified as it is cloned, and would lose them.
+void keepNoUndefChecks(CallBase &Call) {
+  std::vector<Value *> Args;
+  for (unsigned K = 0, E = Call.arg_size(); K < E; ++K)
+    if (Call.isPassingUndefUB(K) &&
+        comparable(Call.getArgOperand(K)->getType()) &&
+        !isa<Constant>(Call.getArgOperand(K)))
+      Args.push_back(Call.getArgOperand(K));
+  branchOnPoison(Args, &Call);
+  if (Call.hasRetAttr(Attribute::NoUndef) && comparable(Call.getType()) &&
+      !Call.use_empty())
+    branchOnPoison({&Call}, Call.getNextNode());
+}
+
+} // namespace
+
+Function *inlineIntoEntry(Module &M, StringRef Entry, raw_ostream &Diag) {
+  Function *F = M.getFunction(Entry);
+  if (!F || F->isDeclaration()) {
+    Diag << "quelmar: --entry " << printableText(Entry)
+         << ": the module defines no function of that name\n";
+    return nullptr;
+  }
+  std::vector<Function *> Cycle;
+  if (findRecursion(M, F, Cycle)) {
+    Diag << "quelmar: --entry " << printableText(Entry)
+         << ": recursive calls are not followed yet: ";
+    for (size_t K = 0; K < Cycle.size(); ++K)
+      Diag << (K ? " -> " : "") << printableText(Cycle[K]->getName());
+    Diag << "\n";
+    return nullptr;
+  }
+  // Dispatch and inline until no call of the entry enters a body. Without
+  // recursion every round goes one call deeper, so this ends. A call
+  // through a pointer stays indirect where the pointer is none of the
+  // targets, and a call LLVM cannot inline stays too: a mark keeps either
+  // from being taken again.
+  LLVMContext &Ctx = M.getContext();
+  unsigned Done = Ctx.getMDKindID("quelmar.followed");
+  for (bool Changed = true; Changed;) {
+    Changed = false;
+    std::vector<CallBase *> Calls;
+    for (Instruction &I : instructions(*F))
+      if (auto *Call = dyn_cast<CallBase>(&I))
+        Calls.push_back(Call);
+    for (CallBase *Call : Calls) {
+      if (Call->getMetadata(Done))
+        continue;
+      if (isIndirect(*Call)) {
+        // The pointer equals one of the targets, each called directly, or
+        // is something else: the call stays as it is.
+        for (Function *Target : dispatchTargets(M, *Call))
+          if (isLegalToPromote(*Call, Target)) {
+            promoteCallWithIfThenElse(*Call, Target);
+            Changed = true;
+          }
+        Call->setMetadata(Done, MDNode::get(Ctx, {}));
+        continue;
+      }
+      if (callees(M, *Call).empty())
+        continue;
+      keepNoUndefChecks(*Call);
+      InlineFunctionInfo IFI;
+      if (InlineFunction(*Call, IFI, /*MergeAttributes=*/false,
+                         /*CalleeAAR=*/nullptr, /*InsertLifetime=*/false)
+              .isSuccess())
+        Changed = true;
+      else
+        Call->setMetadata(Done, MDNode::get(Ctx, {}));
+    }
+  }
+  return F;
+}
+
+} // namespace quelmar
