@@ -139,12 +139,62 @@ def growth(args, work):
         print("%9d | %13d / %10d | %13d / %10d" % (functions, *sizes))
 
 
+def callee_body(name, insts, calls=()):
+    """A function of about insts arithmetic instructions on its argument,
+    calling each of calls on the way, that returns its last value."""
+    lines = ["define i32 @%s(i32 %%a) {" % name, "entry:"]
+    last = "%a"
+    for k in range(insts):
+        lines.append("  %%v%d = %s i32 %s, %d" % (k, ("add", "xor", "mul")[k % 3], last, k + 1))
+        last = "%%v%d" % k
+    for k, c in enumerate(calls):
+        lines.append("  %%c%d = call i32 @%s(i32 %s)" % (k, c, last))
+        last = "%%c%d" % k
+    lines += ["  ret i32 %s" % last, "}"]
+    return "\n".join(lines) + "\n"
+
+
+def inlining(args, work):
+    print("\nInlining with --entry: translation time and script size against the "
+          "instructions after inlining (median of %d)" % args.runs)
+    print("%-36s %9s | %-13s | %10s %8s" % ("shape", "inlined", "--smt2 --entry", "bytes", "B/inst"))
+    shapes = {}
+    sites = "".join(("  %a{k} = add i32 %x, {k}\n  %r{k} = call i32 @work(i32 %a{k})\n"
+                     "  %c{k} = icmp eq i32 %r{k}, 0\n"
+                     "  br i1 %c{k}, label %w{k}, label %n{k}\nw{k}:\n"
+                     "  call void (...) @verif_warn()\n  br label %n{k}\nn{k}:\n").format(k=k)
+                    for k in range(1000))
+    shapes["1,000 calls of a 100-instruction callee"] = (
+        callee_body("work", 100) + "define i32 @main(i32 %x) {\nentry:\n" + sites + "  ret i32 0\n}\n")
+    # A call tree of depth 10 and fan-out 2: level k calls level k+1 twice.
+    tree = "".join(callee_body("t%d" % d, 10, () if d == 10 else ("t%d" % (d + 1),) * 2)
+                   for d in range(11))
+    shapes["call tree, depth 10, fan-out 2"] = (
+        tree + "define i32 @main(i32 %x) {\nentry:\n  %r = call i32 @t0(i32 %x)\n"
+        "  %k = icmp eq i32 %r, 7\n  br i1 %k, label %w, label %e\nw:\n"
+        "  call void (...) @verif_warn()\n  br label %e\ne:\n  ret i32 0\n}\n")
+    for name, text in shapes.items():
+        ll = os.path.join(work, "inline.ll")
+        with open(ll, "w") as f:
+            f.write(text + "declare void @verif_warn(...)\n")
+        bc = assemble(ll)
+        out = os.path.join(work, "inline.smt2")
+        q2 = measure([args.quelmar, "--smt2", "--entry", "main", bc, "-o", out], args.runs)
+        inlined = os.path.join(work, "inlined.ll")
+        subprocess.run([BIN + "/opt", "-passes=internalize,inline,globaldce",
+                        "-internalize-public-api-list=main", "-inline-threshold=100000",
+                        ll, "-S", "-o", inlined], check=True)
+        n = instructions(inlined)
+        size = os.path.getsize(out)
+        print("%-36s %9d | %5.2fs %5.0fMB | %10d %8.1f" % (name, n, q2[0], q2[1], size, size / n))
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--quelmar", default=os.path.join(HERE, "..", "build", "quelmar"))
     p.add_argument("--sizes", default="100000,200000,500000,1000000")
     p.add_argument("--runs", type=int, default=5)
-    p.add_argument("--only", choices=["scaling", "stress", "growth"])
+    p.add_argument("--only", choices=["scaling", "stress", "growth", "inlining"])
     args = p.parse_args()
     args.sizes = [int(s) for s in args.sizes.split(",")]
     with tempfile.TemporaryDirectory() as work:
@@ -154,6 +204,8 @@ def main():
             stress(args, work)
         if args.only in (None, "growth"):
             growth(args, work)
+        if args.only in (None, "inlining"):
+            inlining(args, work)
 
 
 if __name__ == "__main__":

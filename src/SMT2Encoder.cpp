@@ -100,6 +100,8 @@ private:
   // be poison.
   std::string poison(Value *V);
   std::string poisonOfInstruction(Instruction &I);
+  /// The operands whose poison that of I is made of.
+  void poisonOperands(Instruction &I, SmallVectorImpl<Value *> &Ops);
   /// The poison of an operation that propagates the poison of Ops and adds
   /// the conditions Extra.
   std::string propagate(ArrayRef<Value *> Ops,
@@ -130,6 +132,10 @@ private:
   std::optional<std::string> intrinsic(CallBase &I, Intrinsic::ID ID);
   std::optional<std::string> intrinsicPoison(CallBase &I, Intrinsic::ID ID);
   std::optional<std::string> overflowPart(CallBase &Call, unsigned Part);
+  /// The row of a *.with.overflow call on integers, of an intrinsic call
+  /// encoded exactly otherwise; null for other calls.
+  const IntrinsicRow *overflowRow(CallBase &Call) const;
+  const IntrinsicRow *encodedIntrinsic(CallBase &Call) const;
   std::string integerResize(Value *V, Type *To);
 
   raw_ostream &Out;
@@ -304,17 +310,80 @@ std::string SMT2Function::poison(Value *V) {
   auto It = Poison.find(V);
   if (It != Poison.end())
     return It->second;
-  std::string P;
-  if (auto *I = dyn_cast<Instruction>(V))
-    P = poisonOfInstruction(*I);
-  else if (isGuaranteedNotToBeUndefOrPoison(V))
-    P = "false"; // a noundef argument
-  else
-    P = freePoison(V);
-  if (P.find(' ') != std::string::npos)
-    P = name(P, Names.poison(V));
-  Poison[V] = P;
-  return P;
+  auto *I = dyn_cast<Instruction>(V);
+  if (!I) {
+    std::string P = isGuaranteedNotToBeUndefOrPoison(V)
+                        ? std::string("false") // a noundef argument
+                        : freePoison(V);
+    Poison[V] = P;
+    return P;
+  }
+  // The poison of the instructions it depends on comes first, from an
+  // explicit stack: a chain of values is as long as the function.
+  SmallVector<Instruction *, 16> Stack = {I};
+  SmallVector<Value *, 8> Ops;
+  while (!Stack.empty()) {
+    Instruction *J = Stack.back();
+    if (Poison.count(J)) {
+      Stack.pop_back();
+      continue;
+    }
+    Ops.clear();
+    poisonOperands(*J, Ops);
+    // Pushed last to first, so that they are done in order.
+    bool Ready = true;
+    for (Value *Op : llvm::reverse(Ops))
+      if (auto *OpI = dyn_cast<Instruction>(Op))
+        if (!Poison.count(OpI)) {
+          Stack.push_back(OpI);
+          Ready = false;
+        }
+    if (!Ready)
+      continue;
+    Stack.pop_back();
+    std::string P = poisonOfInstruction(*J);
+    if (P.find(' ') != std::string::npos)
+      P = name(P, Names.poison(J));
+    Poison[J] = P;
+  }
+  return Poison[I];
+}
+
+void SMT2Function::poisonOperands(Instruction &I,
+                                  SmallVectorImpl<Value *> &Ops) {
+  // The operands whose poison poisonOfInstruction asks for.
+  if (isa<FreezeInst>(I) ||
+      (isa<FPMathOperator>(I) && canCreatePoison(cast<Operator>(&I))))
+    return;
+  if (auto *Sel = dyn_cast<SelectInst>(&I)) {
+    if (sortOf(I.getType()))
+      Ops.append(
+          {Sel->getCondition(), Sel->getTrueValue(), Sel->getFalseValue()});
+    return;
+  }
+  if (auto *Phi = dyn_cast<PHINode>(&I)) {
+    for (unsigned K = 0, E = Phi->getNumIncomingValues(); K < E; ++K)
+      if (Reachable.count(Phi->getIncomingBlock(K)))
+        Ops.push_back(Phi->getIncomingValue(K));
+    return;
+  }
+  if (auto *Call = dyn_cast<CallBase>(&I)) {
+    if (const IntrinsicRow *Row = encodedIntrinsic(*Call)) {
+      if (Row->Poison == ExtraPoison::None)
+        Ops.append(Call->arg_begin(), Call->arg_end());
+      else
+        Ops.push_back(Call->getArgOperand(0));
+    }
+    return;
+  }
+  if (auto *EV = dyn_cast<ExtractValueInst>(&I)) {
+    auto *Call = dyn_cast<CallBase>(EV->getAggregateOperand());
+    if (Call && EV->getNumIndices() == 1 && overflowRow(*Call)) {
+      Ops.append(Call->arg_begin(), Call->arg_end());
+      return;
+    }
+  }
+  Ops.append(I.op_begin(), I.op_end());
 }
 
 std::string SMT2Function::propagate(ArrayRef<Value *> Ops,
@@ -791,15 +860,32 @@ void SMT2Function::visitFreezeInst(FreezeInst &I) {
   define(I, ite(P, declareFresh(*Sort), X));
 }
 
-std::optional<std::string> SMT2Function::overflowPart(CallBase &Call,
-                                                      unsigned Part) {
+const IntrinsicRow *SMT2Function::overflowRow(CallBase &Call) const {
   auto *II = dyn_cast<IntrinsicInst>(&Call);
   const IntrinsicRow *Row = II ? findIntrinsic(II->getIntrinsicID()) : nullptr;
-  if (!Row || Row->Family != IntrinsicFamily::WithOverflow)
+  if (!Row || Row->Family != IntrinsicFamily::WithOverflow ||
+      !Call.getArgOperand(0)->getType()->isIntegerTy()) // not vectors
+    return nullptr;
+  return Row;
+}
+
+const IntrinsicRow *SMT2Function::encodedIntrinsic(CallBase &Call) const {
+  auto *II = dyn_cast<IntrinsicInst>(&Call);
+  const IntrinsicRow *Row = II ? findIntrinsic(II->getIntrinsicID()) : nullptr;
+  Type *T = Call.getType();
+  if (!Row || Row->Family == IntrinsicFamily::WithOverflow ||
+      !T->isIntegerTy() ||
+      (Row->Family == IntrinsicFamily::ByteSwap && widthOf(T) % 16))
+    return nullptr;
+  return Row;
+}
+
+std::optional<std::string> SMT2Function::overflowPart(CallBase &Call,
+                                                      unsigned Part) {
+  const IntrinsicRow *Row = overflowRow(Call);
+  if (!Row)
     return std::nullopt;
   Value *A = Call.getArgOperand(0), *B = Call.getArgOperand(1);
-  if (!A->getType()->isIntegerTy())
-    return std::nullopt; // vectors
   std::string Args[] = {bvOperand(A), bvOperand(B)};
   unsigned N = widthOf(A->getType());
   if (Part != 0)
@@ -820,9 +906,8 @@ void SMT2Function::visitExtractValueInst(ExtractValueInst &I) {
 
 std::optional<std::string> SMT2Function::intrinsicPoison(CallBase &I,
                                                          Intrinsic::ID ID) {
-  const IntrinsicRow *Row = findIntrinsic(ID);
-  if (!Row || Row->Family == IntrinsicFamily::WithOverflow ||
-      !sortOf(I.getType()) || !I.getType()->isIntegerTy() || !intrinsic(I, ID))
+  const IntrinsicRow *Row = encodedIntrinsic(I);
+  if (!Row)
     return std::nullopt;
   std::vector<Value *> Args(I.arg_begin(), I.arg_end());
   if (Row->Poison == ExtraPoison::None)
@@ -839,8 +924,8 @@ std::optional<std::string> SMT2Function::intrinsicPoison(CallBase &I,
 std::optional<std::string> SMT2Function::intrinsic(CallBase &I,
                                                    Intrinsic::ID ID) {
   Type *T = I.getType();
-  const IntrinsicRow *Row = findIntrinsic(ID);
-  if (!Row || Row->Family == IntrinsicFamily::WithOverflow || !T->isIntegerTy())
+  const IntrinsicRow *Row = encodedIntrinsic(I);
+  if (!Row)
     return std::nullopt;
   unsigned N = widthOf(T);
   // The result of a pass-through, or of a count of one bit, is the argument
