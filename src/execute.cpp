@@ -32,6 +32,8 @@ int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
   if (!Options.Entry.empty() &&
       !(Entry = inlineIntoEntry(M, Options.Entry, Diag)))
     return 1;
+  if (Options.Prepared)
+    M.print(*Options.Prepared, nullptr);
   bool Written =
       Options.Format == OutputFormat::SMTLIB2
           ? SMT2Backend(Out, Diag, Options.InputName,
@@ -107,18 +109,51 @@ int execute::exec(std::string input, std::string output,
   if (!Removable)
     File.keep();
 
+  // The module as translated, when asked for, goes to a file of its own
+  // that a failure removes too.
+  std::unique_ptr<ToolOutputFile> PreparedFile;
+  const std::string &PreparedPath = Options.PreparedPath;
+  if (!PreparedPath.empty()) {
+    if (sameFile(input, PreparedPath) || sameFile(output, PreparedPath)) {
+      errs() << "quelmar: --prepared '" << PreparedPath
+             << "' is the input or the output file; refusing to overwrite "
+                "it\n";
+      return 1;
+    }
+    bool PreparedRemovable = removableOutput(PreparedPath);
+    PreparedFile =
+        std::make_unique<ToolOutputFile>(PreparedPath, EC, sys::fs::OF_Text);
+    if (EC) {
+      errs() << "Error opening output file '" << PreparedPath
+             << "': " << EC.message() << "\n";
+      return 1;
+    }
+    if (!PreparedRemovable)
+      PreparedFile->keep();
+    Options.Prepared = &PreparedFile->os();
+  }
+
   raw_fd_ostream &OS = File.os();
   Options.InputName = input;
   int Status = translate(*M, OS, errs(), Options);
-  OS.flush();
-  if (OS.has_error()) {
-    errs() << "quelmar: error writing '" << output
-           << "': " << OS.error().message() << "\n";
-    OS.clear_error();
-    return 1;
+  for (auto [Stream, Path] :
+       {std::pair<raw_fd_ostream *, const std::string *>{&OS, &output},
+        {PreparedFile ? &PreparedFile->os() : nullptr, &PreparedPath}}) {
+    if (!Stream)
+      continue;
+    Stream->flush();
+    if (Stream->has_error()) {
+      errs() << "quelmar: error writing '" << *Path
+             << "': " << Stream->error().message() << "\n";
+      Stream->clear_error();
+      return 1;
+    }
   }
-  if (Status == 0)
+  if (Status == 0) {
     File.keep();
+    if (PreparedFile)
+      PreparedFile->keep();
+  }
   return Status;
 }
 

@@ -41,6 +41,11 @@ struct TranslateOptions {
   /// SMT-LIB 2 only: when set, only runs of this function count, with
   /// every call to a function with a body followed.
   std::string Entry;
+  /// When set, the module as the writer sees it (after the passes and the
+  /// inlining) is printed there as textual IR.
+  llvm::raw_ostream *Prepared = nullptr;
+  /// For execute::exec: the file that Prepared writes to, or empty.
+  std::string PreparedPath;
 };
 
 /// Checks, prepares and translates M into a benchmark written to Out.

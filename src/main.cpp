@@ -25,6 +25,7 @@ bool smt2output = false;
 bool checkub = false;
 bool checkoverflow = false;
 std::string entryname;
+std::string preparedname;
 
 static const char *Usage =
     "Usage: quelmar [--smt2 [--entry NAME] [--check-ub] [--check-overflow]]\n"
@@ -36,6 +37,8 @@ static const char *Usage =
     "             (default output out.smt2)\n"
     "  --entry NAME      with --smt2: only runs of the function NAME count,\n"
     "                    every call to a function with a body followed\n"
+    "  --prepared FILE   also write the module as translated (after the\n"
+    "                    passes and the inlining) to FILE, as textual IR\n"
     "  --check-ub        with --smt2: every point where a run would execute\n"
     "                    undefined behaviour is a warn\n"
     "  --check-overflow  with --smt2: every nsw/nuw operation that wraps\n"
@@ -56,7 +59,9 @@ static bool isOption(const char *A) {
 
 /// Our own options with a value: like flags, they never count as a
 /// position.
-static bool isValueFlag(const char *A) { return !std::strcmp(A, "--entry"); }
+static bool isValueFlag(const char *A) {
+  return !std::strcmp(A, "--entry") || !std::strcmp(A, "--prepared");
+}
 
 [[noreturn]] static void reject(const char *Message) {
   std::cout << Message << std::flush;
@@ -95,7 +100,7 @@ void check_args(int argc, char **argv) {
     if (isValueFlag(A)) {
       if (i + 1 >= argc)
         reject("Invalid parameters...\n");
-      entryname = argv[i + 1];
+      (A[2] == 'e' ? entryname : preparedname) = argv[i + 1];
       i += 2;
       continue;
     }
@@ -173,6 +178,7 @@ int main(int argc, char **argv) {
   Options.CheckUB = checkub;
   Options.CheckOverflow = checkoverflow;
   Options.Entry = entryname;
+  Options.PreparedPath = preparedname;
   quelmar::execute E;
   return E.exec(inputfilename, outputfilename, Options);
 }
