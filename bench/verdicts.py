@@ -19,12 +19,15 @@ user would do today:
      external first so that the override reaches it;
   3. internalize every symbol but main and run opt-19's default<O1> or
      default<O2> pipeline, so that helpers are inlined into main;
-  4. translate with quelmar --smt2 and solve with z3 and cvc5.
+  4. translate with quelmar --smt2 --entry main (every call main makes to
+     a function with a body followed) and solve with z3 and cvc5.
 
-Only main's runs count. quelmar checks every function with a body, so where
-a warn remains in another function (a recursive helper, say) and the answer
-is sat, the script asks again with the warns outside main disabled; when
-main alone is unsat the task is classed sat-outside-main.
+Only main's runs count, which --entry main gives. With --per-function
+quelmar checks every function with a body instead, as it did before it
+followed calls: where a warn remains in another function (a recursive
+helper, say) and the answer is sat, the script asks again with the warns
+outside main disabled; when main alone is unsat the task is classed
+sat-outside-main.
 
 Classes: correct-true (unsat, expected true), correct-false (sat, expected
 false), wrong-unsat (unsat, expected false), spurious-sat (sat, expected
@@ -380,7 +383,8 @@ def refusal_reason(out, err):
 
 
 def translate(args, ll, smt2, work):
-    status, out, err, seconds = run([args.quelmar, "--smt2", ll, "-o", smt2],
+    entry = [] if args.per_function else ["--entry", "main"]
+    status, out, err, seconds = run([args.quelmar, "--smt2"] + entry + [ll, "-o", smt2],
                                     timeout=600, cwd=work)
     return status, out, err, seconds
 
@@ -475,8 +479,9 @@ def classify(args, r, base_dir, work, keep):
         answers.append(a)
     answer = combine(answers)
     warned = ["main"]
-    if answer == "sat" and outside:
-        # Does main alone have such a run?
+    if answer == "sat" and outside and args.per_function:
+        # Does main alone have such a run? (With --entry main only its runs
+        # count already, and the warns of the functions it calls are its.)
         warned = outside + ["main"]
         with open(os.path.join(work, "main-only.ll"), "w") as f:
             f.write(main_only(ll))
@@ -635,6 +640,9 @@ def main():
     p.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)))
     p.add_argument("--keep", metavar="DIR", help="keep each task's files in DIR/O1/TASK (or O2)")
     p.add_argument("--only", help="comma-separated task names")
+    p.add_argument("--per-function", action="store_true",
+                   help="translate without --entry main: every function is checked on its own "
+                        "(the measurement before quelmar followed calls)")
     p.add_argument("--list", action="store_true", help="also print one line per task")
     args = p.parse_args()
 
