@@ -32,6 +32,8 @@ struct SMT2Options {
   bool CheckUB = false;
   /// Every nsw or nuw operation that wraps is a warn.
   bool CheckOverflow = false;
+  /// The calls taken as markers or assumptions by name.
+  MarkerNames Markers;
 };
 
 /// The warns that the checks add (ub_k, ovf_k), numbered across the module.

@@ -25,11 +25,15 @@ int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
               const TranslateOptions &Options) {
   if (!checkModule(M, Diag))
     return 1;
+  // Calls that the script takes by name stay where the program makes them.
+  if (Options.Simplify && Options.Format == OutputFormat::SMTLIB2)
+    keepMarkersInPlace(M, Options.Markers);
   if (Options.Simplify)
     prepareModule(M, Options.Format == OutputFormat::SMTLIB1);
   bool Written = Options.Format == OutputFormat::SMTLIB2
                      ? SMT2Backend(Out, Diag, Options.InputName,
-                                   {Options.CheckUB, Options.CheckOverflow})
+                                   {Options.CheckUB, Options.CheckOverflow,
+                                    Options.Markers})
                            .write(M)
                      : SMTBackend(Out, Diag).write(M);
   return Written ? 0 : 1;

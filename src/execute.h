@@ -12,6 +12,8 @@
 #ifndef QUELMAR_EXECUTE_H
 #define QUELMAR_EXECUTE_H
 
+#include "Markers.h"
+
 #include <string>
 
 namespace llvm {
@@ -38,6 +40,12 @@ struct TranslateOptions {
   /// are warns.
   bool CheckUB = false;
   bool CheckOverflow = false;
+  /// SMT-LIB 2 only: the calls taken as markers or assumptions by name
+  /// (--warn-on, --stop-on, --assume-on, the presets, verif_assume).
+  MarkerNames Markers;
+  /// SMT-LIB 2 only: the function whose runs count (--entry; --svcomp sets
+  /// main). Empty: every function with a body on its own.
+  std::string Entry;
 };
 
 /// Checks, prepares and translates M into a benchmark written to Out.
