@@ -65,8 +65,9 @@ def smt_name(name):
 
 def marker_names(args):
     """{function: "warn", "stop" or "assume"} that quelmar's arguments take
-    by name; verif_assume is always an assumption."""
-    names = {"verif_assume": "assume"}
+    by name; "verif_assume" for verif_assume, an assumption where its
+    declaration and call have its shape (verif_assume_call)."""
+    names = {"verif_assume": "verif_assume"}
     i = 0
     while i < len(args):
         if args[i] in NAMED_OPTIONS and i + 1 < len(args):
@@ -76,6 +77,20 @@ def marker_names(args):
             names[name] = kind
         i += 1
     return names
+
+
+def verif_assume_call(header, call_rest):
+    """Whether a call of verif_assume, its text after the callee's name, is
+    an assumption: a declaration (header) returning void with one integer
+    parameter, called with that type."""
+    if header is None or not header[0].startswith("declare"):
+        return False
+    ret, _, params, variadic = header[1]
+    types = [leading_type(p) for p in params]
+    if ret != "void" or variadic or len(types) != 1 or not re.fullmatch(r"i\d+", types[0]):
+        return False
+    args = split_params(call_rest[1:call_rest.rfind(")")])
+    return [leading_type(a) for a in args] == types
 
 
 def model_value(text):
@@ -244,7 +259,10 @@ def _replay(ll_path, smt2_path, function, z3, lli, workdir, named):
             if m and not m.group(4).startswith("llvm.") and m.group(4).strip('"') not in MARKERS:
                 callee = m.group(4).strip('"')
                 k = len(sites)
-                sites[k] = (callee, m.group(2)[1:] if m.group(2) else None, noreturn(line[m.end(4):]))
+                kind = named.get(callee)
+                if kind == "verif_assume":
+                    kind = "assume" if verif_assume_call(headers.get(callee), line[m.end(4):]) else None
+                sites[k] = (callee, m.group(2)[1:] if m.group(2) else None, noreturn(line[m.end(4):]), kind)
                 line = line[:m.start(4)] + "__replay_%d" % k + line[m.end(4):]
                 line = line.replace("musttail call", "call")
         if re.match(r"declare .*@(verif_warn|verif_stop|verif_fail)\(", line):
@@ -259,12 +277,11 @@ def _replay(ll_path, smt2_path, function, z3, lli, workdir, named):
         out.append(line)
 
     def stub(k, ending):
-        callee, result, ends = sites[k]
+        callee, result, ends, kind = sites[k]
         if callee not in headers:
             return None, "call of %s without a declaration" % callee
         ret, _, params, variadic = headers[callee][1]
         types = [leading_type(p) for p in params]
-        kind = named.get(callee)
         if kind == "assume" and (not types or not re.fullmatch(r"i\d+|ptr", types[0])):
             return None, "call %d (@%s) is an assumption without an integer or pointer first argument" % (k, callee)
         if kind == "assume":
