@@ -3,7 +3,9 @@
 // Which calls are markers (verif_stop, verif_warn, verif_fail), and their
 // numbering, which both writers share: each kind is numbered from 0 in the
 // order a writer adds its calls, and marker k of a kind is the symbol
-// stop_k, warn_k or fail_k in either output.
+// stop_k, warn_k or fail_k in either output. The SMT-LIB 2 script also
+// takes calls of functions named on the command line as markers or
+// assumptions (MarkerNames), and knows the calls that end the run.
 //
 //===----------------------------------------------------------------------===//
 
@@ -11,21 +13,27 @@
 #define QUELMAR_MARKERS_H
 
 #include "llvm/ADT/DenseMap.h"
+#include "llvm/ADT/StringMap.h"
+#include "llvm/ADT/StringRef.h"
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace llvm {
 class CallBase;
+class Function;
 class Instruction;
 class Module;
 class raw_ostream;
+class Value;
 } // namespace llvm
 
 namespace quelmar {
 
-/// What a call is for the encoding.
-enum class CallKind { Stop, Warn, Fail, WithResult, Void };
+/// What a call is for the encoding. Assume (the run ends where the call's
+/// first argument is zero) comes only from MarkerNames.
+enum class CallKind { Stop, Warn, Fail, WithResult, Void, Assume };
 
 /// Classifies a call. A marker is a direct call of a body-less, plainly
 /// external, default-visibility, C-convention declaration named verif_stop,
@@ -38,6 +46,49 @@ CallKind classifyCall(const llvm::CallBase &Call);
 /// attributes that would let LLVM's passes delete, move, merge or end at a
 /// marker call. Run before any pass.
 void keepMarkersInPlace(llvm::Module &M);
+
+/// The calls that the SMT-LIB 2 script takes as markers: those of
+/// classifyCall, the calls of verif_assume, which are assumptions, and the
+/// calls of functions named on the command line (--warn-on, --stop-on,
+/// --assume-on and the presets). A call of verif_assume is a direct call,
+/// of the type it is declared with, of a body-less, plainly external,
+/// default-visibility, C-convention declaration named verif_assume,
+/// returning void with no return attributes and taking one integer
+/// parameter.
+class MarkerNames {
+public:
+  /// Takes every direct call of a function named Name as Kind (Stop, Warn
+  /// or Assume), whatever the function's shape and whether it has a body.
+  /// Returns false, taking nothing, when Name is taken as another kind
+  /// already or is the name of another kind of verif_ marker.
+  bool add(CallKind Kind, llvm::StringRef Name);
+
+  /// The kind of Call: Stop, Warn or Assume by name, else classifyCall's.
+  CallKind classify(const llvm::CallBase &Call) const;
+
+  /// The kind that calls of F are taken as by name, if any (verif_assume
+  /// included, without looking at a call).
+  std::optional<CallKind> kindOf(const llvm::Function &F) const;
+
+private:
+  llvm::StringMap<CallKind> Kinds;
+};
+
+/// The condition of an assumption call (CallKind::Assume): its first
+/// argument, true when not zero (an integer of any width) or not null (a
+/// pointer). Null when the call has no such first argument.
+llvm::Value *assumedCondition(const llvm::CallBase &Call);
+
+/// keepMarkersInPlace for the functions that Names takes by name (not the
+/// verif_ markers, which keepMarkersInPlace(M) covers): their declarations
+/// or definitions and their direct calls lose the same attributes, except
+/// noreturn, which stays true of the call (it ends the run, endsRun).
+void keepMarkersInPlace(llvm::Module &M, const MarkerNames &Names);
+
+/// True when Call ends the run where it is made, without undefined
+/// behaviour: it is noreturn (the call or its callee), or it calls a
+/// declaration named abort, exit or _Exit.
+bool endsRun(const llvm::CallBase &Call);
 
 /// A numbered marker call.
 struct Marker {
@@ -58,6 +109,16 @@ llvm::raw_ostream &operator<<(llvm::raw_ostream &OS, const Marker &M);
 /// from their function's first block.
 class MarkerNumbering {
 public:
+  /// The markers of the SMT-LIB 1.2 benchmark (classifyCall).
+  MarkerNumbering() = default;
+  /// The markers of the SMT-LIB 2 script (Names).
+  explicit MarkerNumbering(MarkerNames Names) : Names(std::move(Names)) {}
+
+  /// What Call is for this numbering.
+  CallKind classify(const llvm::CallBase &Call) const {
+    return Names ? Names->classify(Call) : classifyCall(Call);
+  }
+
   /// Numbers Call if it is a marker, with the next number of its kind, and
   /// returns it; a call added again keeps its number. Nothing for other
   /// calls.
@@ -70,6 +131,7 @@ public:
   unsigned count(CallKind K) const;
 
 private:
+  std::optional<MarkerNames> Names;
   llvm::DenseMap<const llvm::Instruction *, Marker> Numbered;
   unsigned Counts[3] = {};
 };

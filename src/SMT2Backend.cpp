@@ -28,7 +28,7 @@ bool SMT2Backend::write(Module &M) {
   // Plan every function first, so that a module that cannot be encoded
   // writes nothing at all.
   SMT2Names Names(M);
-  MarkerNumbering Markers;
+  MarkerNumbering Markers(Options.Markers);
   std::vector<FunctionPlan> Plans;
   if (!planModule(M, Options.Entry, Names, Markers, Plans, Diag))
     return false;

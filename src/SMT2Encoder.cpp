@@ -120,6 +120,14 @@ private:
   std::string alive();
   /// The run ends at I when U holds (undefined behaviour).
   void endRunIf(const std::string &U, Instruction &I, const char *What);
+  /// The run ends here when U holds, without undefined behaviour.
+  void endRun(const std::string &U);
+  /// After a call that ends the run (endsRun), nothing is reached: the
+  /// unreachable that follows a noreturn call is not undefined behaviour.
+  void endRunAfter(CallBase &I);
+  /// A call of an assumption by name: the run ends where its condition is
+  /// false.
+  void assumeCall(CallBase &I);
   /// The run may end at I, for reasons the script does not model.
   void mayEndRun();
   /// A warn of the checks: the run reaches I with Cond.
@@ -158,6 +166,8 @@ private:
   std::string Alive;
   std::vector<std::string> AliveConds;
   bool MayHaveEnded = false;
+  /// A call in the current block has ended the run.
+  bool EndedByCall = false;
 };
 
 /// Instructions whose integer results the encoding defines exactly, with
@@ -281,6 +291,7 @@ void SMT2Function::encode(const FunctionPlan &Plan) {
     Alive = Names.block(B);
     AliveConds.clear();
     MayHaveEnded = false;
+    EndedByCall = false;
     std::string Reached =
         B == &F->getEntryBlock() ? "true" : disjunction(Incoming[B]);
     Out << "(define-fun " << Alive << " () Bool " << Reached << ")\n";
@@ -584,10 +595,16 @@ std::string SMT2Function::alive() {
 
 void SMT2Function::endRunIf(const std::string &U, Instruction &I,
                             const char *What) {
-  if (U == "false")
+  if (U == "false" || EndedByCall)
     return;
   if (Checks.CheckUB)
     checkWarn("ub_", Warns.NumUB++, U, I, What);
+  endRun(U);
+}
+
+void SMT2Function::endRun(const std::string &U) {
+  if (U == "false")
+    return;
   if (U == "true") {
     Alive = "false";
     AliveConds.clear();
@@ -597,6 +614,32 @@ void SMT2Function::endRunIf(const std::string &U, Instruction &I,
 }
 
 void SMT2Function::mayEndRun() { MayHaveEnded = true; }
+
+void SMT2Function::endRunAfter(CallBase &I) {
+  if (!endsRun(I))
+    return;
+  endRun("true");
+  EndedByCall = true;
+}
+
+void SMT2Function::assumeCall(CallBase &I) {
+  // C's truth: not zero, not null. Poison reads as an arbitrary value, as
+  // freeze would make it: the run may end there or go on.
+  Value *C = assumedCondition(I);
+  std::string False;
+  if (isa<ConstantInt>(C) || isa<ConstantPointerNull>(C))
+    False = cast<Constant>(C)->isNullValue() ? "true" : "false";
+  else if (isBool(C->getType()))
+    False = app("not", operand(C));
+  else
+    False = app("=", operand(C), bvLiteral(0, widthOf(C->getType())));
+  std::string P = poison(C);
+  if (P == "true")
+    False = declareFresh("Bool");
+  else if (P != "false")
+    False = ite(P, declareFresh("Bool"), False);
+  endRun(False);
+}
 
 void SMT2Function::visitInstruction(Instruction &I) {
   leaveFree(I);
@@ -958,7 +1001,16 @@ void SMT2Function::visitCallBase(CallBase &I) {
     std::string Now = alive();
     flushDeclarations();
     Out << "(define-fun " << *Mark << " () Bool " << Now << ")\n";
-    return;
+    // A function taken as a marker by name may return a value: an input.
+    leaveFree(I);
+    return endRunAfter(I);
+  }
+  if (Markers.classify(I) == CallKind::Assume) {
+    // Like a marker, its arguments are not passed to a body: no undefined
+    // behaviour of the call.
+    assumeCall(I);
+    leaveFree(I);
+    return endRunAfter(I);
   }
   if (auto *CallBr = dyn_cast<CallBrInst>(&I)) {
     // Inline assembly may do anything, ending the run among it.
@@ -989,6 +1041,10 @@ void SMT2Function::visitCallBase(CallBase &I) {
       }
   }
   callArgumentsDefined(I);
+  if (endsRun(I)) {
+    leaveFree(I);
+    return endRunAfter(I);
+  }
   visitInstruction(I);
 }
 

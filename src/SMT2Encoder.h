@@ -36,6 +36,8 @@ struct SMT2Options {
   /// When set, the only function encoded: the runs of the others do not
   /// count.
   const llvm::Function *Entry = nullptr;
+  /// The calls taken as markers or assumptions by name.
+  MarkerNames Markers;
 };
 
 /// The warns that the checks add (ub_k, ovf_k), numbered across the module.

@@ -94,6 +94,15 @@ bool planModule(Module &M, const Function *Only, SMT2Names &Names,
         auto *Call = dyn_cast<CallBase>(&I);
         if (!Call)
           continue;
+        if (Markers.classify(*Call) == CallKind::Assume &&
+            !assumedCondition(*Call)) {
+          Diag << "quelmar: this call in function '"
+               << printableText(F.getName())
+               << "' is an assumption, but its first argument is not an "
+                  "integer or a pointer:\n"
+               << I << "\n";
+          return false;
+        }
         std::optional<Marker> Mark = Markers.add(*Call);
         if (!Mark)
           continue;

@@ -42,21 +42,29 @@ bool isIndirect(const CallBase &Call) {
   return !Call.isInlineAsm() && !isa<Function>(Call.getCalledOperand());
 }
 
-/// The functions with a body that a call may enter.
-std::vector<Function *> callees(Module &M, CallBase &Call) {
+/// The functions with a body that a call may enter: not those of markers.
+std::vector<Function *> callees(Module &M, const MarkerNames &Markers,
+                                CallBase &Call) {
   if (isIndirect(Call))
     return dispatchTargets(M, Call);
   auto *F = dyn_cast<Function>(Call.getCalledOperand());
-  if (!F || F->isDeclaration() || classifyCall(Call) == CallKind::Stop ||
-      classifyCall(Call) == CallKind::Warn ||
-      classifyCall(Call) == CallKind::Fail)
+  if (!F || F->isDeclaration())
     return {};
-  return {F};
+  switch (Markers.classify(Call)) {
+  case CallKind::Stop:
+  case CallKind::Warn:
+  case CallKind::Fail:
+  case CallKind::Assume:
+    return {};
+  default:
+    return {F};
+  }
 }
 
 /// Finds a cycle of calls reachable from Entry; fills Cycle with it (first
 /// function repeated at the end).
-bool findRecursion(Module &M, Function *Entry, std::vector<Function *> &Cycle) {
+bool findRecursion(Module &M, const MarkerNames &Markers, Function *Entry,
+                   std::vector<Function *> &Cycle) {
   enum State : unsigned char { Open = 1, Done = 2 };
   DenseMap<Function *, State> Seen;
   std::vector<Function *> Path;
@@ -65,7 +73,7 @@ bool findRecursion(Module &M, Function *Entry, std::vector<Function *> &Cycle) {
     Path.push_back(F);
     for (Instruction &I : instructions(*F))
       if (auto *Call = dyn_cast<CallBase>(&I))
-        for (Function *G : callees(M, *Call)) {
+        for (Function *G : callees(M, Markers, *Call)) {
           auto It = Seen.find(G);
           if (It == Seen.end()) {
             if (Visit(G))
@@ -130,7 +138,8 @@ void keepNoUndefChecks(CallBase &Call) {
 
 } // namespace
 
-Function *inlineIntoEntry(Module &M, StringRef Entry, raw_ostream &Diag) {
+Function *inlineIntoEntry(Module &M, StringRef Entry,
+                          const MarkerNames &Markers, raw_ostream &Diag) {
   Function *F = M.getFunction(Entry);
   if (!F || F->isDeclaration()) {
     Diag << "quelmar: --entry " << printableText(Entry)
@@ -138,7 +147,7 @@ Function *inlineIntoEntry(Module &M, StringRef Entry, raw_ostream &Diag) {
     return nullptr;
   }
   std::vector<Function *> Cycle;
-  if (findRecursion(M, F, Cycle)) {
+  if (findRecursion(M, Markers, F, Cycle)) {
     Diag << "quelmar: --entry " << printableText(Entry)
          << ": recursive calls are not followed yet: ";
     for (size_t K = 0; K < Cycle.size(); ++K)
@@ -173,7 +182,7 @@ Function *inlineIntoEntry(Module &M, StringRef Entry, raw_ostream &Diag) {
         Call->setMetadata(Done, MDNode::get(Ctx, {}));
         continue;
       }
-      if (callees(M, *Call).empty())
+      if (callees(M, Markers, *Call).empty())
         continue;
       keepNoUndefChecks(*Call);
       InlineFunctionInfo IFI;

@@ -24,11 +24,15 @@ class raw_ostream;
 
 namespace quelmar {
 
+class MarkerNames;
+
 /// Inlines into the function named Entry every call it makes, transitively,
-/// to a function with a body other than a marker. Returns the entry, or
-/// null with a message on Diag when there is no function of that name with
-/// a body or when its calls recurse.
+/// to a function with a body that is not taken as a marker (Markers: by
+/// name too, so the body of a function named by --warn-on is not entered).
+/// Returns the entry, or null with a message on Diag when there is no
+/// function of that name with a body or when its calls recurse.
 llvm::Function *inlineIntoEntry(llvm::Module &M, llvm::StringRef Entry,
+                                const MarkerNames &Markers,
                                 llvm::raw_ostream &Diag);
 
 } // namespace quelmar

@@ -26,20 +26,25 @@ int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
               const TranslateOptions &Options) {
   if (!checkModule(M, Diag))
     return 1;
+  // Calls that the script takes by name stay where the program makes them.
+  if (Options.Simplify && Options.Format == OutputFormat::SMTLIB2)
+    keepMarkersInPlace(M, Options.Markers);
   if (Options.Simplify)
     prepareModule(M, Options.Format == OutputFormat::SMTLIB1);
   const Function *Entry = nullptr;
   if (!Options.Entry.empty() &&
-      !(Entry = inlineIntoEntry(M, Options.Entry, Diag)))
+      !(Entry = inlineIntoEntry(M, Options.Entry, Options.Markers, Diag)))
     return 1;
   if (Options.Prepared)
     M.print(*Options.Prepared, nullptr);
-  bool Written =
-      Options.Format == OutputFormat::SMTLIB2
-          ? SMT2Backend(Out, Diag, Options.InputName,
-                        {Options.CheckUB, Options.CheckOverflow, Entry})
-                .write(M)
-          : SMTBackend(Out, Diag).write(M);
+  SMT2Options SMT2;
+  SMT2.CheckUB = Options.CheckUB;
+  SMT2.CheckOverflow = Options.CheckOverflow;
+  SMT2.Entry = Entry;
+  SMT2.Markers = Options.Markers;
+  bool Written = Options.Format == OutputFormat::SMTLIB2
+                     ? SMT2Backend(Out, Diag, Options.InputName, SMT2).write(M)
+                     : SMTBackend(Out, Diag).write(M);
   return Written ? 0 : 1;
 }
 

@@ -12,6 +12,8 @@
 #ifndef QUELMAR_EXECUTE_H
 #define QUELMAR_EXECUTE_H
 
+#include "Markers.h"
+
 #include <string>
 
 namespace llvm {
@@ -38,8 +40,12 @@ struct TranslateOptions {
   /// are warns.
   bool CheckUB = false;
   bool CheckOverflow = false;
+  /// SMT-LIB 2 only: the calls taken as markers or assumptions by name
+  /// (--warn-on, --stop-on, --assume-on, the presets, verif_assume).
+  MarkerNames Markers;
   /// SMT-LIB 2 only: when set, only runs of this function count, with
-  /// every call to a function with a body followed.
+  /// every call to a function with a body followed (--entry; --svcomp sets
+  /// main).
   std::string Entry;
   /// When set, the module as the writer sees it (after the passes and the
   /// inlining) is printed there as textual IR.

@@ -24,12 +24,16 @@ std::string outputfilename;
 bool smt2output = false;
 bool checkub = false;
 bool checkoverflow = false;
+quelmar::MarkerNames markernames;
+bool markersbyname = false;
 std::string entryname;
 std::string preparedname;
 
 static const char *Usage =
-    "Usage: quelmar [--smt2 [--entry NAME] [--check-ub] [--check-overflow]]\n"
-    "               [-i] INPUT [-o OUTPUT]\n"
+    "Usage: quelmar [--smt2 [--entry NAME] [--check-ub] [--check-overflow]\n"
+    "               [--c-assert] [--svcomp] [--warn-on NAME] [--stop-on NAME]\n"
+    "               [--assume-on NAME]] [--prepared FILE] [-i] INPUT\n"
+    "               [-o OUTPUT]\n"
     "Translates an LLVM IR module (bitcode or text; '-' reads standard input)\n"
     "into an SMT-LIB 1.2 benchmark (default output out.smt; '-' writes\n"
     "standard output).\n"
@@ -43,6 +47,15 @@ static const char *Usage =
     "                    undefined behaviour is a warn\n"
     "  --check-overflow  with --smt2: every nsw/nuw operation that wraps\n"
     "                    (C's signed overflow) is a warn\n"
+    "  --warn-on NAME    with --smt2: a call of NAME is a verif_warn call\n"
+    "  --stop-on NAME    with --smt2: a call of NAME is a verif_stop call\n"
+    "  --assume-on NAME  with --smt2: a call of NAME assumes its first\n"
+    "                    argument: runs where it is zero end there\n"
+    "  --c-assert        with --smt2: a failing assert (__assert_fail) is a\n"
+    "                    warn\n"
+    "  --svcomp          with --smt2: SV-COMP's conventions: runs of main,\n"
+    "                    reach_error and __VERIFIER_error warn,\n"
+    "                    __VERIFIER_assume assumes\n"
     "  --help     show this text\n"
     "  --version  show the version\n";
 
@@ -50,7 +63,40 @@ static const char *Usage =
 static bool isFlag(const char *A) {
   return !std::strcmp(A, "--help") || !std::strcmp(A, "--version") ||
          !std::strcmp(A, "--smt2") || !std::strcmp(A, "--check-ub") ||
-         !std::strcmp(A, "--check-overflow");
+         !std::strcmp(A, "--check-overflow") || !std::strcmp(A, "--c-assert") ||
+         !std::strcmp(A, "--svcomp");
+}
+
+namespace {
+/// The options that take calls of the function named by their value as
+/// markers; like flags they never count as a position.
+struct MarkerOption {
+  const char *Option;
+  quelmar::CallKind Kind;
+};
+const MarkerOption MarkerOptions[] = {
+    {"--warn-on", quelmar::CallKind::Warn},
+    {"--stop-on", quelmar::CallKind::Stop},
+    {"--assume-on", quelmar::CallKind::Assume}};
+
+/// The functions that the presets take as markers.
+struct PresetName {
+  const char *Flag;
+  quelmar::CallKind Kind;
+  const char *Name;
+};
+const PresetName PresetNames[] = {
+    {"--c-assert", quelmar::CallKind::Warn, "__assert_fail"},
+    {"--svcomp", quelmar::CallKind::Warn, "reach_error"},
+    {"--svcomp", quelmar::CallKind::Warn, "__VERIFIER_error"},
+    {"--svcomp", quelmar::CallKind::Assume, "__VERIFIER_assume"}};
+} // namespace
+
+static const MarkerOption *markerOption(const char *A) {
+  for (const MarkerOption &O : MarkerOptions)
+    if (!std::strcmp(A, O.Option))
+      return &O;
+  return nullptr;
 }
 
 static bool isOption(const char *A) {
@@ -71,7 +117,7 @@ static bool isValueFlag(const char *A) {
 /// Fills inputfilename and outputfilename, or ends the process.
 void check_args(int argc, char **argv) {
   for (int i = 1; i < argc; ++i) {
-    if (isOption(argv[i]) || isValueFlag(argv[i]))
+    if (isOption(argv[i]) || isValueFlag(argv[i]) || markerOption(argv[i]))
       ++i; // its value is never a flag
     else if (!std::strcmp(argv[i], "--help")) {
       std::cout << Usage << std::flush;
@@ -88,12 +134,23 @@ void check_args(int argc, char **argv) {
     reject("You must specify a valid input file...\n");
 
   bool InputGiven = false, OutputGiven = false, First = true;
+  const char *Conflict = nullptr;
+  auto TakeName = [&](quelmar::CallKind Kind, const char *Name) {
+    if (!markernames.add(Kind, Name) && !Conflict)
+      Conflict = Name;
+    markersbyname = true;
+  };
   for (int i = 1; i < argc;) {
     const char *A = argv[i];
     if (isFlag(A)) {
       smt2output |= !std::strcmp(A, "--smt2");
       checkub |= !std::strcmp(A, "--check-ub");
       checkoverflow |= !std::strcmp(A, "--check-overflow");
+      for (const PresetName &P : PresetNames)
+        if (!std::strcmp(A, P.Flag))
+          TakeName(P.Kind, P.Name);
+      if (!std::strcmp(A, "--svcomp"))
+        entryname = "main";
       ++i;
       continue;
     }
@@ -101,6 +158,13 @@ void check_args(int argc, char **argv) {
       if (i + 1 >= argc)
         reject("Invalid parameters...\n");
       (A[2] == 'e' ? entryname : preparedname) = argv[i + 1];
+      i += 2;
+      continue;
+    }
+    if (const MarkerOption *O = markerOption(A)) {
+      if (i + 1 >= argc)
+        reject("Invalid parameters...\n");
+      TakeName(O->Kind, argv[i + 1]);
       i += 2;
       continue;
     }
@@ -123,9 +187,18 @@ void check_args(int argc, char **argv) {
 
   if (!InputGiven)
     reject("You must specify a valid input file...\n");
+  if (markersbyname && !smt2output)
+    reject("quelmar: --warn-on, --stop-on, --assume-on, --c-assert and "
+           "--svcomp need --smt2\n");
   if ((checkub || checkoverflow || !entryname.empty()) && !smt2output) {
     std::cout << "quelmar: --entry, --check-ub and --check-overflow need "
                  "--smt2\n"
+              << std::flush;
+    std::exit(1);
+  }
+  if (Conflict) {
+    std::cout << "quelmar: '" << Conflict
+              << "' is named as two kinds of marker\n"
               << std::flush;
     std::exit(1);
   }
@@ -177,6 +250,7 @@ int main(int argc, char **argv) {
                               : quelmar::OutputFormat::SMTLIB1;
   Options.CheckUB = checkub;
   Options.CheckOverflow = checkoverflow;
+  Options.Markers = markernames;
   Options.Entry = entryname;
   Options.PreparedPath = preparedname;
   quelmar::execute E;

@@ -1,6 +1,7 @@
 """Replays a model of a --smt2 script as a real run of the module.
 
 usage: replay.py MODULE.ll SCRIPT.smt2 [--function NAME] [--z3 z3] [--lli lli-19]
+                 [--quelmar ARGS...]
 
 z3 gives a model of the script. The function it concerns is the one whose
 warn holds with none of its stops (or --function). A copy of the module is
@@ -10,6 +11,11 @@ then run under lli-19 in which
     of the call's result symbol v@I@NAME (0 when the model has none);
   * verif_warn and verif_stop print "warn" and "stop", and each stub prints
     "call <k>", all flushed at once;
+  * a stub of a function that quelmar takes by name (the arguments after
+    --quelmar: --warn-on, --stop-on, --assume-on, --c-assert, --svcomp;
+    verif_assume always) prints "warn" or "stop" instead, or, for an
+    assumption, ends the run where its first argument is zero, printing
+    "end assume-of-false"; it returns like the other stubs;
   * in that function, llvm.assume of false and unreachable print where
     the run ends and exit, since undefined behaviour ends a run and lli
     would go on (a division by zero stops the process by itself);
@@ -32,6 +38,14 @@ import sys
 import tempfile
 
 MARKERS = ("verif_warn", "verif_stop", "verif_fail")
+# quelmar's options and presets that take calls of functions by name.
+NAMED_OPTIONS = {"--warn-on": "warn", "--stop-on": "stop", "--assume-on": "assume"}
+PRESETS = {
+    "--c-assert": [("warn", "__assert_fail")],
+    "--svcomp": [("warn", "reach_error"), ("warn", "__VERIFIER_error"), ("assume", "__VERIFIER_assume")],
+}
+# The C library's functions that end the process, declared or not noreturn.
+ENDING = ("abort", "exit", "_Exit")
 DECLARE = re.compile(r"\(declare-fun (\S+) \(\) (Bool|\(_ BitVec (\d+)\))\)")
 VALUE = re.compile(r"\(([^\s()]+) (#x[0-9a-fA-F]+|#b[01]+|true|false|\(_ bv\d+ \d+\))\)")
 NAME = r'(?:[-A-Za-z0-9_.$]+|"[^"]*")'
@@ -47,6 +61,36 @@ def smt_name(name):
     if re.fullmatch(rb"\d+", data):
         return "%" + data.decode()
     return "".join(chr(b) if chr(b).isalnum() and b < 128 or chr(b) in "_." else "$%02x" % b for b in data)
+
+
+def marker_names(args):
+    """{function: "warn", "stop" or "assume"} that quelmar's arguments take
+    by name; "verif_assume" for verif_assume, an assumption where its
+    declaration and call have its shape (verif_assume_call)."""
+    names = {"verif_assume": "verif_assume"}
+    i = 0
+    while i < len(args):
+        if args[i] in NAMED_OPTIONS and i + 1 < len(args):
+            names[args[i + 1]] = NAMED_OPTIONS[args[i]]
+            i += 1
+        for kind, name in PRESETS.get(args[i], []):
+            names[name] = kind
+        i += 1
+    return names
+
+
+def verif_assume_call(header, call_rest):
+    """Whether a call of verif_assume, its text after the callee's name, is
+    an assumption: a declaration (header) returning void with one integer
+    parameter, called with that type."""
+    if header is None or not header[0].startswith("declare"):
+        return False
+    ret, _, params, variadic = header[1]
+    types = [leading_type(p) for p in params]
+    if ret != "void" or variadic or len(types) != 1 or not re.fullmatch(r"i\d+", types[0]):
+        return False
+    args = split_params(call_rest[1:call_rest.rfind(")")])
+    return [leading_type(a) for a in args] == types
 
 
 def model_value(text):
@@ -153,13 +197,14 @@ def constant(ty, value, body, tag):
     return "zeroinitializer"
 
 
-def replay(ll_path, smt2_path, function=None, z3="z3", lli="lli-19", workdir=None):
-    """(reached, one line of report)."""
+def replay(ll_path, smt2_path, function=None, z3="z3", lli="lli-19", workdir=None, quelmar_args=()):
+    """(reached, one line of report); quelmar_args are the arguments the
+    script was written with."""
     with tempfile.TemporaryDirectory() as tmp:
-        return _replay(ll_path, smt2_path, function, z3, lli, workdir or tmp)
+        return _replay(ll_path, smt2_path, function, z3, lli, workdir or tmp, marker_names(quelmar_args))
 
 
-def _replay(ll_path, smt2_path, function, z3, lli, workdir):
+def _replay(ll_path, smt2_path, function, z3, lli, workdir, named):
     script = open(smt2_path, encoding="utf-8").read()
     text = open(ll_path, encoding="utf-8").read()
     answer, model = get_model(z3, script, workdir)
@@ -214,7 +259,10 @@ def _replay(ll_path, smt2_path, function, z3, lli, workdir):
             if m and not m.group(4).startswith("llvm.") and m.group(4).strip('"') not in MARKERS:
                 callee = m.group(4).strip('"')
                 k = len(sites)
-                sites[k] = (callee, m.group(2)[1:] if m.group(2) else None, noreturn(line[m.end(4):]))
+                kind = named.get(callee)
+                if kind == "verif_assume":
+                    kind = "assume" if verif_assume_call(headers.get(callee), line[m.end(4):]) else None
+                sites[k] = (callee, m.group(2)[1:] if m.group(2) else None, noreturn(line[m.end(4):]), kind)
                 line = line[:m.start(4)] + "__replay_%d" % k + line[m.end(4):]
                 line = line.replace("musttail call", "call")
         if re.match(r"declare .*@(verif_warn|verif_stop|verif_fail)\(", line):
@@ -229,13 +277,25 @@ def _replay(ll_path, smt2_path, function, z3, lli, workdir):
         out.append(line)
 
     def stub(k, ending):
-        callee, result, ends = sites[k]
+        callee, result, ends, kind = sites[k]
         if callee not in headers:
             return None, "call of %s without a declaration" % callee
         ret, _, params, variadic = headers[callee][1]
-        types = [leading_type(p) for p in params] + (["..."] if variadic else [])
-        body = ["  call i32 @puts(ptr @__replay_call%d)" % k, "  call i32 @fflush(ptr null)"]
-        if ending or ends or noreturn(headers[callee][0]):
+        types = [leading_type(p) for p in params]
+        if kind == "assume" and (not types or not re.fullmatch(r"i\d+|ptr", types[0])):
+            return None, "call %d (@%s) is an assumption without an integer or pointer first argument" % (k, callee)
+        if kind == "assume":
+            # The run ends where the first argument is zero.
+            body = ["  %%nonzero = icmp ne %s %%arg0, %s" % (types[0], "null" if types[0] == "ptr" else "0"),
+                    "  br i1 %nonzero, label %holds, label %fails", "fails:",
+                    "  call i32 @puts(ptr @__replay_false)", "  call i32 @fflush(ptr null)",
+                    "  call void @exit(i32 0)", "  unreachable", "holds:"]
+        else:
+            text = "@__replay_%s" % kind if kind else "@__replay_call%d" % k
+            body = ["  call i32 @puts(ptr %s)" % text, "  call i32 @fflush(ptr null)"]
+        types = ["%s %%arg%d" % (t, j) for j, t in enumerate(types)] + (["..."] if variadic else [])
+        declared_ending = callee in ENDING and headers[callee][0].startswith("declare")
+        if ending or ends or noreturn(headers[callee][0]) or declared_ending:
             body += ["  call void @exit(i32 0)", "  unreachable"]
         elif ret == "void":
             body.append("  ret void")
@@ -352,8 +412,10 @@ def main():
     p.add_argument("--function")
     p.add_argument("--z3", default="z3")
     p.add_argument("--lli", default="lli-19")
+    p.add_argument("--quelmar", nargs=argparse.REMAINDER, default=[],
+                   help="the arguments the script was written with")
     a = p.parse_args()
-    reached, line = replay(a.module, a.script, a.function, a.z3, a.lli)
+    reached, line = replay(a.module, a.script, a.function, a.z3, a.lli, quelmar_args=a.quelmar)
     print(line)
     sys.exit(0 if reached else 1)
 

@@ -216,4 +216,278 @@ TEST(Markers, BothWritersNumberAlike) {
             std::string::npos);
 }
 
+// The calls of functions taken by name (--warn-on check, --stop-on give_up,
+// --assume-on assume) and of verif_assume, in the script and in the
+// SMT-LIB 1.2 benchmark (classifyCall), which knows neither.
+struct NamedCase {
+  const char *What;
+  const char *Declaration;
+  const char *Call; // in @caller(ptr %p)
+  CallKind Script;
+  CallKind Benchmark;
+};
+
+const NamedCase NamedCases[] = {
+    {"warn by name", "declare void @check()", "call void @check()",
+     CallKind::Warn, CallKind::Void},
+    {"stop by name, arguments ignored", "declare void @give_up(i32)",
+     "call void @give_up(i32 poison)", CallKind::Stop, CallKind::Void},
+    {"assumption by name", "declare void @assume(i8)",
+     "call void @assume(i8 1)", CallKind::Assume, CallKind::Void},
+    {"with a result", "declare i32 @check(...)", "%r = call i32 @check()",
+     CallKind::Warn, CallKind::WithResult},
+    {"with a body", "define void @check() {\n  ret void\n}",
+     "call void @check()", CallKind::Warn, CallKind::Void},
+    {"internal, other convention",
+     "define internal fastcc void @check() {\n  ret void\n}",
+     "call fastcc void @check()", CallKind::Warn, CallKind::Void},
+    {"named, through a pointer", "declare void @check()", "call void %p()",
+     CallKind::Void, CallKind::Void},
+    {"named, through an alias",
+     "declare void @check()\n@a = alias void (), ptr @check", "call void @a()",
+     CallKind::Void, CallKind::Void},
+    {"other name", "declare void @checks()", "call void @checks()",
+     CallKind::Void, CallKind::Void},
+    {"verif_assume", "declare void @verif_assume(i32 noundef)",
+     "call void @verif_assume(i32 1)", CallKind::Assume, CallKind::Void},
+    {"verif_assume of i1", "declare void @verif_assume(i1)",
+     "call void @verif_assume(i1 true)", CallKind::Assume, CallKind::Void},
+    {"verif_assume of a pointer", "declare void @verif_assume(ptr)",
+     "call void @verif_assume(ptr null)", CallKind::Void, CallKind::Void},
+    {"verif_assume variadic", "declare void @verif_assume(...)",
+     "call void (...) @verif_assume(i32 1)", CallKind::Void, CallKind::Void},
+    {"verif_assume of two", "declare void @verif_assume(i32, i32)",
+     "call void @verif_assume(i32 1, i32 2)", CallKind::Void, CallKind::Void},
+    {"verif_assume with a result", "declare i32 @verif_assume(i32)",
+     "%r = call i32 @verif_assume(i32 1)", CallKind::WithResult,
+     CallKind::WithResult},
+    {"verif_assume with a body",
+     "define void @verif_assume(i32 %c) {\n  ret void\n}",
+     "call void @verif_assume(i32 1)", CallKind::Void, CallKind::Void},
+    {"verif_assume hidden", "declare hidden void @verif_assume(i32)",
+     "call void @verif_assume(i32 1)", CallKind::Void, CallKind::Void},
+    {"verif_assume zeroext result", "declare zeroext i8 @verif_assume(i32)",
+     "%r = call zeroext i8 @verif_assume(i32 1)", CallKind::WithResult,
+     CallKind::WithResult},
+    {"verif_assume called with another type", "declare void @verif_assume(i32)",
+     "call void @verif_assume(i64 1)", CallKind::Void, CallKind::Void},
+    {"verif_ markers as before", "declare void @verif_fail(...)",
+     "call void (...) @verif_fail()", CallKind::Fail, CallKind::Fail},
+};
+
+/// The single call in @caller of the module made of Declaration and Call.
+const CallBase *onlyCall(Module &M) {
+  const CallBase *Call = nullptr;
+  for (Instruction &I : instructions(*M.getFunction("caller")))
+    if (auto *CB = dyn_cast<CallBase>(&I))
+      Call = CB;
+  return Call;
+}
+
+std::unique_ptr<Module> callerModule(LLVMContext &Ctx, const char *Declaration,
+                                     const char *Call) {
+  return parse(Ctx, std::string(Declaration) +
+                        "\ndefine void @caller(ptr %p) {\nentry:\n  " + Call +
+                        "\n  ret void\n}\n");
+}
+
+MarkerNames exampleNames() {
+  MarkerNames Names;
+  EXPECT_TRUE(Names.add(CallKind::Warn, "check"));
+  EXPECT_TRUE(Names.add(CallKind::Stop, "give_up"));
+  EXPECT_TRUE(Names.add(CallKind::Assume, "assume"));
+  return Names;
+}
+
+TEST(Markers, ClassificationByName) {
+  MarkerNames Names = exampleNames();
+  for (const NamedCase &C : NamedCases) {
+    LLVMContext Ctx;
+    auto M = callerModule(Ctx, C.Declaration, C.Call);
+    ASSERT_TRUE(M) << C.What;
+    const CallBase *Call = onlyCall(*M);
+    ASSERT_TRUE(Call) << C.What;
+    EXPECT_EQ(static_cast<int>(Names.classify(*Call)),
+              static_cast<int>(C.Script))
+        << C.What;
+    EXPECT_EQ(static_cast<int>(MarkerNumbering(Names).classify(*Call)),
+              static_cast<int>(C.Script))
+        << C.What;
+    EXPECT_EQ(static_cast<int>(classifyCall(*Call)),
+              static_cast<int>(C.Benchmark))
+        << C.What;
+    EXPECT_EQ(static_cast<int>(MarkerNumbering().classify(*Call)),
+              static_cast<int>(C.Benchmark))
+        << C.What;
+  }
+}
+
+// A name is taken as one kind only, and never as another kind than the
+// verif_ marker it names.
+TEST(Markers, NamesTakenOnce) {
+  MarkerNames Names = exampleNames();
+  EXPECT_TRUE(Names.add(CallKind::Warn, "check"));
+  EXPECT_FALSE(Names.add(CallKind::Stop, "check"));
+  EXPECT_FALSE(Names.add(CallKind::Assume, "give_up"));
+  EXPECT_FALSE(Names.add(CallKind::Warn, "assume"));
+  EXPECT_TRUE(Names.add(CallKind::Warn, "verif_warn"));
+  EXPECT_FALSE(Names.add(CallKind::Stop, "verif_warn"));
+  EXPECT_FALSE(Names.add(CallKind::Warn, "verif_fail"));
+  EXPECT_FALSE(Names.add(CallKind::Stop, "verif_assume"));
+  EXPECT_TRUE(Names.add(CallKind::Assume, "verif_assume"));
+  // The refused names kept their kinds.
+  LLVMContext Ctx;
+  auto M = callerModule(Ctx, "declare void @check()", "call void @check()");
+  ASSERT_TRUE(M);
+  EXPECT_EQ(Names.classify(*onlyCall(*M)), CallKind::Warn);
+}
+
+struct EndCase {
+  const char *What;
+  const char *Declaration;
+  const char *Call;
+  bool Ends;
+};
+
+const EndCase EndCases[] = {
+    {"exit", "declare void @exit(i32)", "call void @exit(i32 0)", true},
+    {"_Exit", "declare void @_Exit(i32)", "call void @_Exit(i32 0)", true},
+    {"abort", "declare void @abort()", "call void @abort()", true},
+    {"noreturn declaration", "declare void @g() noreturn", "call void @g()",
+     true},
+    {"noreturn call", "declare void @g()", "call void @g() noreturn", true},
+    {"noreturn definition", "define void @g() noreturn {\n  unreachable\n}",
+     "call void @g()", true},
+    {"noreturn through a pointer", "", "call void %p() noreturn", true},
+    {"llvm.trap", "declare void @llvm.trap()", "call void @llvm.trap()", true},
+    {"ordinary", "declare void @g()", "call void @g()", false},
+    {"exit with a body", "define void @exit(i32 %s) {\n  ret void\n}",
+     "call void @exit(i32 0)", false},
+    {"exit through a pointer", "declare void @exit(i32)", "call void %p(i32 0)",
+     false},
+    {"_exit", "declare void @_exit(i32)", "call void @_exit(i32 0)", false},
+};
+
+TEST(Markers, CallsThatEndTheRun) {
+  for (const EndCase &C : EndCases) {
+    LLVMContext Ctx;
+    auto M = callerModule(Ctx, C.Declaration, C.Call);
+    ASSERT_TRUE(M) << C.What;
+    const CallBase *Call = onlyCall(*M);
+    ASSERT_TRUE(Call) << C.What;
+    EXPECT_EQ(endsRun(*Call), C.Ends) << C.What;
+  }
+}
+
+// The condition of an assumption is its first argument, if it is an
+// integer or a pointer.
+TEST(Markers, AssumedCondition) {
+  MarkerNames Names = exampleNames();
+  const char *Calls[][2] = {
+      {"declare void @assume(i64, float)",
+       "call void @assume(i64 7, float 0.0)"},
+      {"declare void @assume(ptr)", "call void @assume(ptr %p)"},
+      {"declare void @assume(float)", "call void @assume(float 0.0)"},
+      {"declare void @assume()", "call void @assume()"}};
+  const bool HasCondition[] = {true, true, false, false};
+  for (unsigned K = 0; K < 4; ++K) {
+    LLVMContext Ctx;
+    auto M = callerModule(Ctx, Calls[K][0], Calls[K][1]);
+    ASSERT_TRUE(M) << Calls[K][1];
+    const CallBase *Call = onlyCall(*M);
+    EXPECT_EQ(Names.classify(*Call), CallKind::Assume);
+    Value *C = assumedCondition(*Call);
+    EXPECT_EQ(C != nullptr, HasCondition[K]) << Calls[K][1];
+    if (C) {
+      EXPECT_EQ(C, Call->getArgOperand(0));
+    }
+  }
+}
+
+// Functions taken by name lose what would let LLVM delete or move their
+// calls, but keep noreturn, which ends the run; the verif_ markers and
+// other functions are left to keepMarkersInPlace(M) and untouched.
+TEST(KeepMarkersInPlace, NamedFunctionsKeepNoReturn) {
+  const char *IR = R"(
+declare void @check() #0
+define void @give_up() #0 {
+  ret void
+}
+declare void @verif_assume(i32) #0
+declare void @verif_warn(...) #0
+declare void @other() #0
+define void @f() {
+  call void @check() #0
+  call void @give_up() #0
+  call void @verif_assume(i32 1) #0
+  call void (...) @verif_warn() #0
+  call void @other() #0
+  ret void
+}
+attributes #0 = { willreturn memory(none) speculatable nosync nounwind nofree nocallback mustprogress noreturn cold }
+)";
+  LLVMContext Ctx;
+  auto M = parse(Ctx, IR);
+  ASSERT_TRUE(M);
+  keepMarkersInPlace(*M, exampleNames());
+  const Attribute::AttrKind Removed[] = {
+      Attribute::WillReturn, Attribute::Memory,      Attribute::Speculatable,
+      Attribute::NoSync,     Attribute::NoUnwind,    Attribute::NoFree,
+      Attribute::NoCallback, Attribute::MustProgress};
+  for (const char *Name : {"check", "give_up", "verif_assume"}) {
+    Function *F = M->getFunction(Name);
+    for (Attribute::AttrKind Kind : Removed) {
+      EXPECT_FALSE(F->hasFnAttribute(Kind))
+          << Name << " keeps " << Attribute::getNameFromAttrKind(Kind).str();
+      for (User *U : F->users())
+        EXPECT_FALSE(cast<CallBase>(U)->hasFnAttr(Kind))
+            << "a call of " << Name << " keeps "
+            << Attribute::getNameFromAttrKind(Kind).str();
+    }
+    EXPECT_TRUE(F->hasFnAttribute(Attribute::NoReturn)) << Name;
+    EXPECT_TRUE(F->hasFnAttribute(Attribute::Cold)) << Name;
+  }
+  for (const char *Name : {"verif_warn", "other"})
+    EXPECT_TRUE(M->getFunction(Name)->hasFnAttribute(Attribute::WillReturn))
+        << Name;
+}
+
+// Warns and stops taken by name are numbered with the verif_ markers, in
+// the order added; assumptions are not numbered.
+TEST(Markers, NamedMarkersNumberedWithTheOthers) {
+  const char *IR = R"(
+declare void @verif_warn(...)
+declare void @verif_stop(...)
+declare void @verif_assume(i32)
+declare void @check()
+declare void @give_up()
+declare void @assume(i1)
+define void @f() {
+  call void @check()
+  call void (...) @verif_warn()
+  call void @assume(i1 true)
+  call void @verif_assume(i32 1)
+  call void @give_up()
+  call void (...) @verif_stop()
+  call void @check()
+  ret void
+}
+)";
+  LLVMContext Ctx;
+  auto M = parse(Ctx, IR);
+  ASSERT_TRUE(M);
+  MarkerNumbering Numbering(exampleNames());
+  std::vector<std::string> Symbols;
+  for (Instruction &I : instructions(*M->getFunction("f")))
+    if (auto *Call = dyn_cast<CallBase>(&I)) {
+      std::optional<Marker> Mark = Numbering.add(*Call);
+      Symbols.push_back(Mark ? Mark->symbol() : "-");
+    }
+  const std::vector<std::string> Expected = {"warn_0", "warn_1", "-",     "-",
+                                             "stop_0", "stop_1", "warn_2"};
+  EXPECT_EQ(Symbols, Expected);
+  EXPECT_EQ(Numbering.count(CallKind::Warn), 3u);
+  EXPECT_EQ(Numbering.count(CallKind::Stop), 2u);
+}
+
 } // namespace
