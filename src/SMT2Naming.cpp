@@ -2,7 +2,9 @@
 
 #include "SMT2Naming.h"
 
+#include "llvm/IR/DebugInfoMetadata.h"
 #include "llvm/IR/Function.h"
+#include "llvm/IR/Instruction.h"
 #include "llvm/IR/Module.h"
 
 using namespace llvm;
@@ -39,6 +41,13 @@ std::string printableText(StringRef Text) {
   return hexEscape(
       Text, [](unsigned char C) { return C >= 0x20 && C < 0x7f && C != '\\'; },
       "\\x");
+}
+
+std::string sourceLocation(const Instruction &I) {
+  const DILocation *L = I.getDebugLoc().get();
+  if (!L || !L->getLine())
+    return "";
+  return printableText(L->getFilename()) + ":" + std::to_string(L->getLine());
 }
 
 SMT2Names::SMT2Names(const Module &M)

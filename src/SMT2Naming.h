@@ -23,6 +23,7 @@
 
 namespace llvm {
 class Function;
+class Instruction;
 class Module;
 class Value;
 } // namespace llvm
@@ -35,6 +36,9 @@ std::string escapeName(llvm::StringRef Name);
 /// Text safe inside a comment line or a message: bytes outside printable
 /// ASCII, and the backslash, written as \xHH.
 std::string printableText(llvm::StringRef Text);
+
+/// "file:line" of I from its debug information (printable), or nothing.
+std::string sourceLocation(const llvm::Instruction &I);
 
 class SMT2Names {
 public:

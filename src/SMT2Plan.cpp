@@ -55,6 +55,12 @@ bool isExceptionPad(const Instruction &I) {
   return I.isEHPad() || isa<CatchReturnInst>(I) || isa<CleanupReturnInst>(I);
 }
 
+/// " (file:line)" of I, or nothing without debug information.
+std::string at(const Instruction &I) {
+  std::string Location = sourceLocation(I);
+  return Location.empty() ? Location : " (" + Location + ")";
+}
+
 } // namespace
 
 bool planModule(Module &M, const Function *Only, SMT2Names &Names,
@@ -72,8 +78,9 @@ bool planModule(Module &M, const Function *Only, SMT2Names &Names,
       Diag << "quelmar: function '" << printableText(F.getName())
            << "' has a loop: the edge from block '"
            << Names.displayName(Back.first) << "' back to block '"
-           << Names.displayName(Back.second)
-           << "' closes a cycle\n"
+           << Names.displayName(Back.second) << "' closes a cycle";
+      Diag << at(*Back.first->getTerminator())
+           << "\n"
               "quelmar: --smt2 translates loop-free functions only; "
               "compile with -O2 to unroll loops with constant bounds, or "
               "bound the loop by hand\n";
@@ -87,7 +94,7 @@ bool planModule(Module &M, const Function *Only, SMT2Names &Names,
         if (isExceptionPad(I)) {
           Diag << "quelmar: no SMT-LIB 2 encoding for this instruction in "
                   "function '"
-               << printableText(F.getName()) << "':\n"
+               << printableText(F.getName()) << "'" << at(I) << ":\n"
                << I << "\n";
           return false;
         }
@@ -97,8 +104,8 @@ bool planModule(Module &M, const Function *Only, SMT2Names &Names,
         if (Markers.classify(*Call) == CallKind::Assume &&
             !assumedCondition(*Call)) {
           Diag << "quelmar: this call in function '"
-               << printableText(F.getName())
-               << "' is an assumption, but its first argument is not an "
+               << printableText(F.getName()) << "'" << at(I)
+               << " is an assumption, but its first argument is not an "
                   "integer or a pointer:\n"
                << I << "\n";
           return false;
