@@ -29,7 +29,8 @@ int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
     prepareModule(M, Options.Format == OutputFormat::SMTLIB1);
   bool Written = Options.Format == OutputFormat::SMTLIB2
                      ? SMT2Backend(Out, Diag, Options.InputName,
-                                   {Options.CheckUB, Options.CheckOverflow})
+                                   {Options.CheckUB, Options.CheckOverflow,
+                                    Options.Strict})
                            .write(M)
                      : SMTBackend(Out, Diag).write(M);
   return Written ? 0 : 1;

@@ -38,6 +38,8 @@ struct TranslateOptions {
   /// are warns.
   bool CheckUB = false;
   bool CheckOverflow = false;
+  /// SMT-LIB 2 only: refuse a module whose script would not be exact.
+  bool Strict = false;
 };
 
 /// Checks, prepares and translates M into a benchmark written to Out.

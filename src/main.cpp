@@ -24,10 +24,11 @@ std::string outputfilename;
 bool smt2output = false;
 bool checkub = false;
 bool checkoverflow = false;
+bool strict = false;
 
 static const char *Usage =
-    "Usage: quelmar [--smt2 [--check-ub] [--check-overflow]] [-i] INPUT\n"
-    "               [-o OUTPUT]\n"
+    "Usage: quelmar [--smt2 [--check-ub] [--check-overflow] [--strict]]\n"
+    "               [-i] INPUT [-o OUTPUT]\n"
     "Translates an LLVM IR module (bitcode or text; '-' reads standard input)\n"
     "into an SMT-LIB 1.2 benchmark (default output out.smt; '-' writes\n"
     "standard output).\n"
@@ -37,6 +38,8 @@ static const char *Usage =
     "                    undefined behaviour is a warn\n"
     "  --check-overflow  with --smt2: every nsw/nuw operation that wraps\n"
     "                    (C's signed overflow) is a warn\n"
+    "  --strict          with --smt2: refuse a module whose script would not\n"
+    "                    be exact (the list of approximations on stderr)\n"
     "  --help     show this text\n"
     "  --version  show the version\n";
 
@@ -44,7 +47,7 @@ static const char *Usage =
 static bool isFlag(const char *A) {
   return !std::strcmp(A, "--help") || !std::strcmp(A, "--version") ||
          !std::strcmp(A, "--smt2") || !std::strcmp(A, "--check-ub") ||
-         !std::strcmp(A, "--check-overflow");
+         !std::strcmp(A, "--check-overflow") || !std::strcmp(A, "--strict");
 }
 
 static bool isOption(const char *A) {
@@ -82,6 +85,7 @@ void check_args(int argc, char **argv) {
       smt2output |= !std::strcmp(A, "--smt2");
       checkub |= !std::strcmp(A, "--check-ub");
       checkoverflow |= !std::strcmp(A, "--check-overflow");
+      strict |= !std::strcmp(A, "--strict");
       ++i;
       continue;
     }
@@ -107,6 +111,10 @@ void check_args(int argc, char **argv) {
   if ((checkub || checkoverflow) && !smt2output) {
     std::cout << "quelmar: --check-ub and --check-overflow need --smt2\n"
               << std::flush;
+    std::exit(1);
+  }
+  if (strict && !smt2output) {
+    std::cout << "quelmar: --strict needs --smt2\n" << std::flush;
     std::exit(1);
   }
   if (!OutputGiven)
@@ -157,6 +165,7 @@ int main(int argc, char **argv) {
                               : quelmar::OutputFormat::SMTLIB1;
   Options.CheckUB = checkub;
   Options.CheckOverflow = checkoverflow;
+  Options.Strict = strict;
   quelmar::execute E;
   return E.exec(inputfilename, outputfilename, Options);
 }
