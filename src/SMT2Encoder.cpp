@@ -150,6 +150,7 @@ private:
     FreePoison = 2,
     FreeChoice = 4,
     MayEnd = 8,
+    GoesOn = 16,
   };
   struct Place {
     Instruction *I;
@@ -443,6 +444,8 @@ std::string SMT2Function::placeText(const Place &P) {
     Add("free choice of the destination");
   if (P.Reasons & MayEnd)
     Add("the run may end there");
+  if (P.Reasons & GoesOn)
+    Add("the run may go on after it (it never returns)");
   return Text;
 }
 
@@ -463,7 +466,8 @@ void SMT2Function::handOverApproximations(const FunctionPlan &Plan) {
                      });
   // Identical places of one block are one line with a count; a place that
   // names a value has no twin.
-  std::string Function = printableText(F->getName());
+  std::string Function =
+      F->hasName() ? printableText(F->getName()) : Names.operandText(F);
   const BasicBlock *Last = nullptr;
   std::string BlockName;
   StringMap<size_t> Seen;
@@ -747,9 +751,15 @@ void SMT2Function::endRunIf(const std::string &U, Instruction &I,
 
 void SMT2Function::mayEndRun(Instruction &I) {
   MayHaveEnded = true;
-  // A call that never returns ends the run there, as the script says.
+  // A call that never returns does end the run there; the script is exact
+  // when nothing but unreachable follows it.
   auto *Call = dyn_cast<CallBase>(&I);
-  if (!isExternalCall(I) && !(Call && Call->doesNotReturn()))
+  if (Call && Call->doesNotReturn()) {
+    if (!isa<UnreachableInst>(I.getNextNode()))
+      approximate(I, GoesOn);
+    return;
+  }
+  if (!isExternalCall(I))
     approximate(I, MayEnd);
 }
 
