@@ -1,8 +1,8 @@
 //===- SMT2Backend.cpp - The SMT-LIB 2 benchmark writer -------------------===//
 //
-// The script: a header, the definitions of every planned function in module
-// order, and the goal, that some function has a run reaching one of its
-// warns and none of its stops.
+// The script: a header with the list of its approximations, the definitions
+// of every planned function in module order, and the goal, that some
+// function has a run reaching one of its warns and none of its stops.
 //
 //===----------------------------------------------------------------------===//
 
@@ -33,13 +33,16 @@ bool SMT2Backend::write(Module &M) {
   if (!planModule(M, Options.Entry, Names, Markers, Plans, Diag))
     return false;
 
-  Out << "; quelmar " QUELMAR_VERSION " --smt2 benchmark of "
-      << printableText(InputName) << "\n";
-  Out << "(set-logic QF_BV)\n";
+  // The body comes first: the list of what it approximates heads it.
+  std::string Body;
+  raw_string_ostream BodyOut(Body);
+  BodyOut.SetBuffered();
+  std::vector<Approximation> Approximations;
   const DataLayout &DL = M.getDataLayout();
   CheckWarns Added;
   for (FunctionPlan &Plan : Plans) {
-    encodeFunction(Out, Names, DL, Markers, Options, Added, Plan);
+    encodeFunction(BodyOut, Names, DL, Markers, Options, Added, Plan,
+                   Approximations);
     Plan.Warns.insert(Plan.Warns.end(), Added.Symbols.begin(),
                       Added.Symbols.end());
     Added.Symbols.clear();
@@ -56,7 +59,39 @@ bool SMT2Backend::write(Module &M) {
       Goal = "(and " + Goal + " " + app("not", disjunction(Plan.Stops)) + ")";
     Goals.push_back(Goal);
   }
-  Out << "; goal\n(assert " << disjunction(Goals) << ")\n(check-sat)\n";
+  BodyOut << "; goal\n(assert " << disjunction(Goals) << ")\n(check-sat)\n";
+  BodyOut.flush();
+
+  unsigned Places = 0;
+  for (const Approximation &A : Approximations)
+    Places += A.Count;
+  if (Options.Strict && Places) {
+    Diag << "quelmar: --strict: the script would not be exact (" << Places
+         << (Places == 1 ? " approximation" : " approximations") << "):\n";
+    for (const Approximation &A : Approximations) {
+      Diag << "  ";
+      printApproximation(Diag, A);
+      Diag << "\n";
+    }
+    return false;
+  }
+
+  Out << "; quelmar " QUELMAR_VERSION " --smt2 benchmark of "
+      << printableText(InputName) << "\n";
+  Out << "(set-logic QF_BV)\n";
+  if (Places) {
+    Out << "; approximations (" << Places
+        << "): the script allows runs that the program may not have\n";
+    for (const Approximation &A : Approximations) {
+      Out << ";   ";
+      printApproximation(Out, A);
+      Out << "\n";
+    }
+  } else {
+    Out << "; approximations: none, the script is exact for the bounds "
+           "given\n";
+  }
+  Out << Body;
   return true;
 }
 

@@ -6,7 +6,8 @@
 // run takes, and the goal holds when, in some function, a run reaches a
 // verif_warn call and no verif_stop call before it ends. Whatever is not
 // modelled (memory, floating point, other calls' results) is a fresh
-// unconstrained symbol per instruction. All state lives in the writer object.
+// unconstrained symbol per instruction, and the script's head lists each
+// such approximation. All state lives in the writer object.
 //
 //===----------------------------------------------------------------------===//
 
@@ -33,8 +34,9 @@ public:
               std::string InputName, SMT2Options Options = {});
 
   /// Writes the script of M and returns true, or writes nothing at all and
-  /// returns false when M has a loop or an instruction without an encoding
-  /// (the reason is on Diag). Never changes M.
+  /// returns false when M has a loop or an instruction without an encoding,
+  /// or, with Options.Strict, when the script would carry an approximation
+  /// (the reason, or the list, is on Diag). Never changes M.
   bool write(llvm::Module &M);
 
 private:

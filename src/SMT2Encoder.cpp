@@ -4,7 +4,8 @@
 // puts every definition before its uses, so every value is a define-fun over
 // symbols already written. A block's predicate is the disjunction of the
 // guards of the edges into it; an edge's guard says that the run is still
-// going at its source's terminator and that the terminator takes it.
+// going at its source's terminator and that the terminator takes it. Every
+// place where the script is not exact is recorded as an approximation.
 //
 //===----------------------------------------------------------------------===//
 
@@ -15,14 +16,18 @@
 
 #include "llvm/ADT/DenseMap.h"
 #include "llvm/ADT/DenseSet.h"
+#include "llvm/ADT/SmallPtrSet.h"
+#include "llvm/ADT/StringMap.h"
 #include "llvm/Analysis/ValueTracking.h"
 #include "llvm/IR/Constants.h"
 #include "llvm/IR/DataLayout.h"
+#include "llvm/IR/DebugInfoMetadata.h"
 #include "llvm/IR/InstVisitor.h"
 #include "llvm/IR/Instructions.h"
 #include "llvm/IR/IntrinsicInst.h"
 #include "llvm/IR/Operator.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -36,9 +41,9 @@ class SMT2Function : public InstVisitor<SMT2Function> {
 public:
   SMT2Function(raw_ostream &Out, SMT2Names &Names, const DataLayout &DL,
                const MarkerNumbering &Markers, const SMT2Options &Checks,
-               CheckWarns &Warns)
+               CheckWarns &Warns, std::vector<Approximation> &Approximate)
       : Out(Out), Names(Names), DL(DL), Markers(Markers), Checks(Checks),
-        Warns(Warns) {}
+        Warns(Warns), Approximate(Approximate) {}
 
   void encode(const FunctionPlan &Plan);
 
@@ -88,7 +93,11 @@ private:
   std::string name(const std::string &Expr, std::string Name = "");
 
   void define(Instruction &I, const std::string &Expr);
+  /// I's value left free: an approximation unless I is an input.
   void leaveFree(Instruction &I);
+  /// I's value left free where any value is one the program may have (the
+  /// freeze of poison). Returns false when I has no sort.
+  bool leaveArbitrary(Instruction &I);
   /// Records the edges of the current block's terminator: successor and
   /// condition, in successor order. Edges to one block are joined.
   void addEdges(const std::vector<std::pair<BasicBlock *, std::string>> &E);
@@ -129,7 +138,7 @@ private:
   /// false.
   void assumeCall(CallBase &I);
   /// The run may end at I, for reasons the script does not model.
-  void mayEndRun();
+  void mayEndRun(Instruction &I);
   /// A warn of the checks: the run reaches I with Cond.
   void checkWarn(const char *Prefix, unsigned Number, const std::string &Cond,
                  Instruction &I, const char *What);
@@ -146,13 +155,42 @@ private:
   const IntrinsicRow *encodedIntrinsic(CallBase &Call) const;
   std::string integerResize(Value *V, Type *To);
 
+  // Approximations. A place is an instruction and the reasons why the
+  // script is not exact there. A poison condition may be left free where a
+  // later use asks for it, so places are collected for the whole function
+  // and handed over in block and instruction order.
+  enum Reason : unsigned {
+    FreeValue = 1,
+    FreePoison = 2,
+    FreeChoice = 4,
+    MayEnd = 8,
+  };
+  struct Place {
+    Instruction *I;
+    unsigned Reasons;
+    /// Operands of I left free: constant expressions, global addresses.
+    std::vector<std::string> Operands;
+  };
+  void approximate(Instruction &I, unsigned Why);
+  /// An operand of the instruction being encoded is left free.
+  void approximateOperand(std::string What);
+  std::string placeText(const Place &P);
+  void handOverApproximations(const FunctionPlan &Plan);
+
   raw_ostream &Out;
   SMT2Names &Names;
   const DataLayout &DL;
   const MarkerNumbering &Markers;
   const SMT2Options &Checks;
   CheckWarns &Warns;
+  std::vector<Approximation> &Approximate;
   Function *F = nullptr;
+  /// The instruction being visited, and the one whose operands are being
+  /// encoded (an earlier one while its poison condition is built).
+  Instruction *Visited = nullptr, *Current = nullptr;
+  std::vector<Place> Places;
+  bool Sorted = true;
+  DenseMap<const Instruction *, unsigned> PlaceIndex;
 
   /// Symbols and sorts the next line needs declared.
   std::vector<std::pair<std::string, std::string>> Pending;
@@ -188,6 +226,56 @@ bool isModelled(const Instruction &I) {
   default:
     return isa<BinaryOperator>(I);
   }
+}
+
+/// The function a call calls directly, if any.
+const Function *directCallee(const CallBase &Call) {
+  return dyn_cast<Function>(
+      Call.getCalledOperand()->stripPointerCastsAndAliases());
+}
+
+/// A call to a declaration: its result, and whether it returns, are the
+/// environment's, so they are inputs rather than approximations.
+bool isExternalCall(const Instruction &I) {
+  auto *Call = dyn_cast<CallBase>(&I);
+  if (!Call || Call->isInlineAsm())
+    return false;
+  const Function *Callee = directCallee(*Call);
+  return Callee && Callee->isDeclaration() && !Callee->isIntrinsic();
+}
+
+/// Constants whose free symbols stand for undef or poison: inputs.
+bool isInputConstant(const Constant *C) {
+  if (isa<UndefValue>(C) || isa<ConstantData>(C))
+    return true;
+  if (!isa<ConstantAggregate>(C))
+    return false; // constant expressions, block addresses, ...
+  for (const Use &Op : C->operands())
+    if (!isInputConstant(cast<Constant>(Op.get())))
+      return false;
+  return true;
+}
+
+/// Appends how the list names the kind of I: its opcode, or what a call
+/// calls.
+void appendPlaceKind(std::string &Text, const Instruction &I) {
+  auto *Call = dyn_cast<CallBase>(&I);
+  if (!Call) {
+    Text += I.getOpcodeName();
+    return;
+  }
+  if (Call->isInlineAsm()) {
+    Text += isa<CallBrInst>(I) ? "callbr (inline asm)" : "inline asm";
+    return;
+  }
+  const Function *Callee = directCallee(*Call);
+  if (!Callee) {
+    Text += "indirect call";
+    return;
+  }
+  Text += Callee->isIntrinsic() ? "intrinsic '" : "call to '";
+  Text += printableText(Callee->getName());
+  Text += Callee->isDeclaration() ? "'" : "', not followed";
 }
 
 std::optional<std::string> SMT2Function::sortOf(Type *T) const {
@@ -251,10 +339,13 @@ std::string SMT2Function::operand(Value *V) {
     if (New) {
       It->second = Names.global(V);
       Pending.push_back({It->second, Sort});
+      approximateOperand("free address of '" + Names.operandText(V) + "'");
     }
     return It->second;
   }
   // undef, poison, constant expressions, block addresses, ...
+  if (!isInputConstant(cast<Constant>(V)))
+    approximateOperand("free value of '" + Names.operandText(V) + "'");
   return declareFresh(Sort);
 }
 
@@ -269,12 +360,18 @@ void SMT2Function::define(Instruction &I, const std::string &Expr) {
       << " " << Expr << ")\n";
 }
 
-void SMT2Function::leaveFree(Instruction &I) {
+bool SMT2Function::leaveArbitrary(Instruction &I) {
   std::optional<std::string> Sort = sortOf(I.getType());
   if (!Sort)
-    return;
+    return false;
   flushDeclarations();
   declare(Names.value(&I), *Sort);
+  return true;
+}
+
+void SMT2Function::leaveFree(Instruction &I) {
+  if (leaveArbitrary(I) && !isExternalCall(I))
+    approximate(I, FreeValue);
 }
 
 void SMT2Function::encode(const FunctionPlan &Plan) {
@@ -295,8 +392,109 @@ void SMT2Function::encode(const FunctionPlan &Plan) {
     std::string Reached =
         B == &F->getEntryBlock() ? "true" : disjunction(Incoming[B]);
     Out << "(define-fun " << Alive << " () Bool " << Reached << ")\n";
-    for (Instruction &I : *B)
+    for (Instruction &I : *B) {
+      Current = Visited = &I;
       visit(I);
+    }
+  }
+  handOverApproximations(Plan);
+}
+
+//===----------------------------------------------------------------------===//
+// Approximations
+//===----------------------------------------------------------------------===//
+
+void SMT2Function::approximate(Instruction &I, unsigned Why) {
+  auto [It, New] = PlaceIndex.try_emplace(&I, Places.size());
+  if (New) {
+    // Places are made in order, but for a poison condition asked for later.
+    Sorted &= &I == Visited;
+    Places.push_back({&I, 0, {}});
+  }
+  Places[It->second].Reasons |= Why;
+}
+
+void SMT2Function::approximateOperand(std::string What) {
+  approximate(*Current, 0);
+  std::vector<std::string> &Ops = Places[PlaceIndex[Current]].Operands;
+  if (llvm::find(Ops, What) == Ops.end())
+    Ops.push_back(std::move(What));
+}
+
+std::string SMT2Function::placeText(const Place &P) {
+  Instruction &I = *P.I;
+  std::string Name;
+  if (!I.getType()->isVoidTy())
+    Name =
+        I.hasName() ? "%" + printableText(I.getName()) : Names.displayName(&I);
+  std::string Text;
+  appendPlaceKind(Text, I);
+  // The value is named once: in its first reason, or after the kind.
+  bool ValueReason = P.Reasons & (FreeValue | FreePoison);
+  if (!ValueReason && !Name.empty())
+    Text += " '" + Name + "'";
+  Text += ": ";
+  const char *Separator = "";
+  auto Add = [&](StringRef Part) {
+    Text += Separator;
+    Text += Part;
+    Separator = ", ";
+  };
+  // A free value's poison condition is part of it.
+  if (ValueReason) {
+    Add(P.Reasons & FreeValue ? "free value of '"
+                              : "free poison condition of '");
+    Text += Name + "'";
+  }
+  for (const std::string &Op : P.Operands)
+    Add(Op);
+  if (P.Reasons & FreeChoice)
+    Add("free choice of the destination");
+  if (P.Reasons & MayEnd)
+    Add("the run may end there");
+  return Text;
+}
+
+void SMT2Function::handOverApproximations(const FunctionPlan &Plan) {
+  if (Places.empty())
+    return;
+  DenseMap<const BasicBlock *, unsigned> BlockIndex;
+  for (BasicBlock *B : Plan.Order)
+    BlockIndex[B] = BlockIndex.size();
+  if (!Sorted)
+    std::stable_sort(Places.begin(), Places.end(),
+                     [&](const Place &A, const Place &B) {
+                       unsigned BA = BlockIndex.lookup(A.I->getParent());
+                       unsigned BB = BlockIndex.lookup(B.I->getParent());
+                       if (BA != BB)
+                         return BA < BB;
+                       return A.I != B.I && A.I->comesBefore(B.I);
+                     });
+  // Identical places of one block are one line with a count; a place that
+  // names a value has no twin.
+  std::string Function =
+      F->hasName() ? printableText(F->getName()) : Names.operandText(F);
+  const BasicBlock *Last = nullptr;
+  std::string BlockName;
+  StringMap<size_t> Seen;
+  for (const Place &P : Places) {
+    const BasicBlock *B = P.I->getParent();
+    if (B != Last) {
+      Last = B;
+      BlockName = Names.displayName(B);
+      if (!Seen.empty())
+        Seen.clear();
+    }
+    Approximation A{placeText(P), Function, BlockName, sourceLocation(*P.I)};
+    if (P.I->getType()->isVoidTy()) {
+      auto [It, New] =
+          Seen.try_emplace(A.What + "\n" + A.Location, Approximate.size());
+      if (!New) {
+        ++Approximate[It->second].Count;
+        continue;
+      }
+    }
+    Approximate.push_back(std::move(A));
   }
 }
 
@@ -305,6 +503,9 @@ void SMT2Function::encode(const FunctionPlan &Plan) {
 //===----------------------------------------------------------------------===//
 
 std::string SMT2Function::freePoison(Value *V) {
+  auto *I = dyn_cast<Instruction>(V);
+  if (I && !isExternalCall(*I))
+    approximate(*I, FreePoison);
   std::string Name =
       isa<Instruction>(V) || isa<Argument>(V) ? Names.poison(V) : Names.fresh();
   Pending.push_back({Name, "Bool"});
@@ -316,8 +517,14 @@ std::string SMT2Function::poison(Value *V) {
     return "true";
   if (isa<UndefValue>(V))
     return declareFresh("Bool"); // each use of undef is a value of its own
-  if (isa<Constant>(V))
-    return isGuaranteedNotToBeUndefOrPoison(V) ? "false" : declareFresh("Bool");
+  if (isa<Constant>(V)) {
+    if (isGuaranteedNotToBeUndefOrPoison(V))
+      return "false";
+    if (!isInputConstant(cast<Constant>(V)))
+      approximateOperand("free poison condition of '" + Names.operandText(V) +
+                         "'");
+    return declareFresh("Bool");
+  }
   auto It = Poison.find(V);
   if (It != Poison.end())
     return It->second;
@@ -352,7 +559,11 @@ std::string SMT2Function::poison(Value *V) {
     if (!Ready)
       continue;
     Stack.pop_back();
+    // Operands left free belong to J, wherever its poison is asked for.
+    Instruction *User = Current;
+    Current = J;
     std::string P = poisonOfInstruction(*J);
+    Current = User;
     if (P.find(' ') != std::string::npos)
       P = name(P, Names.poison(J));
     Poison[J] = P;
@@ -613,7 +824,12 @@ void SMT2Function::endRun(const std::string &U) {
   AliveConds.push_back(app("not", U));
 }
 
-void SMT2Function::mayEndRun() { MayHaveEnded = true; }
+void SMT2Function::mayEndRun(Instruction &I) {
+  MayHaveEnded = true;
+  // (A call that never returns ends the run exactly: endRunAfter.)
+  if (!isExternalCall(I))
+    approximate(I, MayEnd);
+}
 
 void SMT2Function::endRunAfter(CallBase &I) {
   if (!endsRun(I))
@@ -645,7 +861,7 @@ void SMT2Function::visitInstruction(Instruction &I) {
   leaveFree(I);
   if (!I.isTerminator() && !isAssumeLikeIntrinsic(&I) &&
       !isSafeToSpeculativelyExecute(&I))
-    mayEndRun();
+    mayEndRun(I);
 }
 
 void SMT2Function::visitUnreachableInst(UnreachableInst &I) {
@@ -678,6 +894,8 @@ void SMT2Function::addEdges(
 }
 
 void SMT2Function::addSelectedEdges(const std::vector<BasicBlock *> &Targets) {
+  if (SmallPtrSet<BasicBlock *, 4>(Targets.begin(), Targets.end()).size() > 1)
+    approximate(*Current, FreeChoice);
   std::vector<std::pair<BasicBlock *, std::string>> Edges;
   if (Targets.size() == 1) {
     Edges.push_back({Targets[0], "true"});
@@ -897,8 +1115,10 @@ void SMT2Function::visitFreezeInst(FreezeInst &I) {
   std::string P = poison(V);
   if (P == "false")
     return define(I, operand(V));
-  if (P == "true")
-    return leaveFree(I);
+  if (P == "true") {
+    leaveArbitrary(I);
+    return;
+  }
   std::string X = operand(V);
   define(I, ite(P, declareFresh(*Sort), X));
 }
@@ -1015,7 +1235,7 @@ void SMT2Function::visitCallBase(CallBase &I) {
   if (auto *CallBr = dyn_cast<CallBrInst>(&I)) {
     // Inline assembly may do anything, ending the run among it.
     leaveFree(I);
-    mayEndRun();
+    mayEndRun(I);
     std::vector<BasicBlock *> Targets;
     for (unsigned K = 0, E = CallBr->getNumSuccessors(); K < E; ++K)
       Targets.push_back(CallBr->getSuccessor(K));
@@ -1050,10 +1270,23 @@ void SMT2Function::visitCallBase(CallBase &I) {
 
 } // namespace
 
+void printApproximation(raw_ostream &OS, const Approximation &A) {
+  OS << A.What << ", in function '" << A.Function << "', block '" << A.Block
+     << "'";
+  if (!A.Location.empty() || A.Count > 1) {
+    OS << " (" << A.Location;
+    if (A.Count > 1)
+      OS << (A.Location.empty() ? "" : ", ") << A.Count << " places";
+    OS << ")";
+  }
+}
+
 void encodeFunction(raw_ostream &Out, SMT2Names &Names, const DataLayout &DL,
                     const MarkerNumbering &Markers, const SMT2Options &Options,
-                    CheckWarns &Warns, const FunctionPlan &Plan) {
-  SMT2Function(Out, Names, DL, Markers, Options, Warns).encode(Plan);
+                    CheckWarns &Warns, const FunctionPlan &Plan,
+                    std::vector<Approximation> &Approximate) {
+  SMT2Function(Out, Names, DL, Markers, Options, Warns, Approximate)
+      .encode(Plan);
 }
 
 } // namespace quelmar

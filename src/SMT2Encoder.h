@@ -38,7 +38,26 @@ struct SMT2Options {
   const llvm::Function *Entry = nullptr;
   /// The calls taken as markers or assumptions by name.
   MarkerNames Markers;
+  /// Refuse a module whose script would carry an approximation.
+  bool Strict = false;
 };
+
+/// A place where the script is not an exact model of the program, and so
+/// allows runs that the program may not have: a value left free for a reason
+/// other than being an input, a free choice of a destination, or a point
+/// where the run may end for a reason the script does not model. Inputs are
+/// not approximations: the arguments of a function, the results of calls to
+/// declarations, and each use of undef or poison.
+struct Approximation {
+  std::string What;     ///< e.g. "load: free value of '%x'"
+  std::string Function; ///< printable text
+  std::string Block;    ///< printable text, as LLVM prints the block
+  std::string Location; ///< "file:line" from debug information, or empty
+  unsigned Count = 1;   ///< identical places of one block merged into one
+};
+
+/// Prints A on one line: what, where, and how many places.
+void printApproximation(llvm::raw_ostream &OS, const Approximation &A);
 
 /// The warns that the checks add (ub_k, ovf_k), numbered across the module.
 struct CheckWarns {
@@ -48,11 +67,13 @@ struct CheckWarns {
 };
 
 /// Writes the definitions of Plan's function to Out, its warns of the
-/// checks into Warns.Symbols.
+/// checks into Warns.Symbols, and appends its approximations to Approximate,
+/// ordered by block and instruction.
 void encodeFunction(llvm::raw_ostream &Out, SMT2Names &Names,
                     const llvm::DataLayout &DL, const MarkerNumbering &Markers,
                     const SMT2Options &Options, CheckWarns &Warns,
-                    const FunctionPlan &Plan);
+                    const FunctionPlan &Plan,
+                    std::vector<Approximation> &Approximate);
 
 } // namespace quelmar
 

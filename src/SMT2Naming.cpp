@@ -6,6 +6,7 @@
 #include "llvm/IR/Function.h"
 #include "llvm/IR/Instruction.h"
 #include "llvm/IR/Module.h"
+#include "llvm/Support/raw_ostream.h"
 
 using namespace llvm;
 
@@ -107,6 +108,16 @@ std::string SMT2Names::displayName(const Value *V) {
   if (V->hasName())
     return printableText(V->getName());
   return "%" + std::to_string(Slots.getLocalSlot(V));
+}
+
+std::string SMT2Names::operandText(const Value *V) {
+  std::string Text;
+  raw_string_ostream OS(Text);
+  V->printAsOperand(OS, /*PrintType=*/false, Slots);
+  const size_t Limit = 60;
+  if (Text.size() > Limit)
+    Text = Text.substr(0, Limit - 3) + "...";
+  return printableText(Text);
 }
 
 } // namespace quelmar

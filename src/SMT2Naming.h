@@ -58,6 +58,9 @@ public:
 
   /// The name of a local value as LLVM prints it, for messages.
   std::string displayName(const llvm::Value *V);
+  /// A constant or a global as LLVM prints it as an operand, printable and
+  /// cut after about 60 characters, for messages.
+  std::string operandText(const llvm::Value *V);
 
 private:
   std::string prefix(char Kind) const;

@@ -42,6 +42,7 @@ int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
   SMT2.CheckOverflow = Options.CheckOverflow;
   SMT2.Entry = Entry;
   SMT2.Markers = Options.Markers;
+  SMT2.Strict = Options.Strict;
   bool Written = Options.Format == OutputFormat::SMTLIB2
                      ? SMT2Backend(Out, Diag, Options.InputName, SMT2).write(M)
                      : SMTBackend(Out, Diag).write(M);

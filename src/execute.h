@@ -52,6 +52,8 @@ struct TranslateOptions {
   llvm::raw_ostream *Prepared = nullptr;
   /// For execute::exec: the file that Prepared writes to, or empty.
   std::string PreparedPath;
+  /// SMT-LIB 2 only: refuse a module whose script would not be exact.
+  bool Strict = false;
 };
 
 /// Checks, prepares and translates M into a benchmark written to Out.

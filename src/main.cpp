@@ -28,12 +28,13 @@ quelmar::MarkerNames markernames;
 bool markersbyname = false;
 std::string entryname;
 std::string preparedname;
+bool strict = false;
 
 static const char *Usage =
     "Usage: quelmar [--smt2 [--entry NAME] [--check-ub] [--check-overflow]\n"
-    "               [--c-assert] [--svcomp] [--warn-on NAME] [--stop-on NAME]\n"
-    "               [--assume-on NAME]] [--prepared FILE] [-i] INPUT\n"
-    "               [-o OUTPUT]\n"
+    "               [--strict] [--c-assert] [--svcomp] [--warn-on NAME]\n"
+    "               [--stop-on NAME] [--assume-on NAME]] [--prepared FILE]\n"
+    "               [-i] INPUT [-o OUTPUT]\n"
     "Translates an LLVM IR module (bitcode or text; '-' reads standard input)\n"
     "into an SMT-LIB 1.2 benchmark (default output out.smt; '-' writes\n"
     "standard output).\n"
@@ -56,6 +57,8 @@ static const char *Usage =
     "  --svcomp          with --smt2: SV-COMP's conventions: runs of main,\n"
     "                    reach_error and __VERIFIER_error warn,\n"
     "                    __VERIFIER_assume assumes\n"
+    "  --strict          with --smt2: refuse a module whose script would not\n"
+    "                    be exact (the list of approximations on stderr)\n"
     "  --help     show this text\n"
     "  --version  show the version\n";
 
@@ -64,7 +67,7 @@ static bool isFlag(const char *A) {
   return !std::strcmp(A, "--help") || !std::strcmp(A, "--version") ||
          !std::strcmp(A, "--smt2") || !std::strcmp(A, "--check-ub") ||
          !std::strcmp(A, "--check-overflow") || !std::strcmp(A, "--c-assert") ||
-         !std::strcmp(A, "--svcomp");
+         !std::strcmp(A, "--svcomp") || !std::strcmp(A, "--strict");
 }
 
 namespace {
@@ -151,6 +154,7 @@ void check_args(int argc, char **argv) {
           TakeName(P.Kind, P.Name);
       if (!std::strcmp(A, "--svcomp"))
         entryname = "main";
+      strict |= !std::strcmp(A, "--strict");
       ++i;
       continue;
     }
@@ -200,6 +204,10 @@ void check_args(int argc, char **argv) {
     std::cout << "quelmar: '" << Conflict
               << "' is named as two kinds of marker\n"
               << std::flush;
+    std::exit(1);
+  }
+  if (strict && !smt2output) {
+    std::cout << "quelmar: --strict needs --smt2\n" << std::flush;
     std::exit(1);
   }
   if (!OutputGiven)
@@ -253,6 +261,7 @@ int main(int argc, char **argv) {
   Options.Markers = markernames;
   Options.Entry = entryname;
   Options.PreparedPath = preparedname;
+  Options.Strict = strict;
   quelmar::execute E;
   return E.exec(inputfilename, outputfilename, Options);
 }
