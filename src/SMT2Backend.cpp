@@ -14,11 +14,54 @@
 
 #include "llvm/IR/Module.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 using namespace llvm;
 
 namespace quelmar {
+
+namespace {
+
+/// Keeps what is written in memory, in chunks that are never moved or
+/// copied again, until it is written out in one go.
+class ChunkedBuffer : public raw_ostream {
+public:
+  ~ChunkedBuffer() override { flush(); }
+
+  void writeTo(raw_ostream &OS) {
+    flush();
+    for (size_t K = 0; K < Chunks.size(); ++K)
+      OS.write(Chunks[K].get(), K + 1 == Chunks.size() ? Used : ChunkSize);
+  }
+
+private:
+  static constexpr size_t ChunkSize = 1 << 20;
+
+  void write_impl(const char *Ptr, size_t Size) override {
+    Total += Size;
+    while (Size) {
+      if (Chunks.empty() || Used == ChunkSize) {
+        Chunks.emplace_back(new char[ChunkSize]);
+        Used = 0;
+      }
+      size_t N = std::min(Size, ChunkSize - Used);
+      std::memcpy(Chunks.back().get() + Used, Ptr, N);
+      Used += N;
+      Ptr += N;
+      Size -= N;
+    }
+  }
+  uint64_t current_pos() const override { return Total; }
+
+  std::vector<std::unique_ptr<char[]>> Chunks;
+  size_t Used = 0; ///< in the last chunk
+  uint64_t Total = 0;
+};
+
+} // namespace
 
 SMT2Backend::SMT2Backend(raw_ostream &Out, raw_ostream &Diag,
                          std::string InputName, SMT2Options Options)
@@ -34,9 +77,7 @@ bool SMT2Backend::write(Module &M) {
     return false;
 
   // The body comes first: the list of what it approximates heads it.
-  std::string Body;
-  raw_string_ostream BodyOut(Body);
-  BodyOut.SetBuffered();
+  ChunkedBuffer BodyOut;
   std::vector<Approximation> Approximations;
   const DataLayout &DL = M.getDataLayout();
   CheckWarns Added;
@@ -60,7 +101,6 @@ bool SMT2Backend::write(Module &M) {
     Goals.push_back(Goal);
   }
   BodyOut << "; goal\n(assert " << disjunction(Goals) << ")\n(check-sat)\n";
-  BodyOut.flush();
 
   unsigned Places = 0;
   for (const Approximation &A : Approximations)
@@ -91,7 +131,7 @@ bool SMT2Backend::write(Module &M) {
     Out << "; approximations: none, the script is exact for the bounds "
            "given\n";
   }
-  Out << Body;
+  BodyOut.writeTo(Out);
   return true;
 }
 

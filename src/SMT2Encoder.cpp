@@ -174,7 +174,16 @@ private:
   void approximate(Instruction &I, unsigned Why);
   /// An operand of the instruction being encoded is left free.
   void approximateOperand(std::string What);
-  std::string placeText(const Place &P);
+  /// Places of one block alike (kind, reasons, source line): one line of
+  /// the list, naming each of their values.
+  struct ListLine {
+    Instruction *First;
+    unsigned Reasons;
+    const std::vector<std::string> *Operands;
+    std::vector<const Instruction *> Values;
+    unsigned Count;
+  };
+  std::string lineText(const ListLine &L);
   void handOverApproximations(const FunctionPlan &Plan);
 
   raw_ostream &Out;
@@ -256,6 +265,16 @@ bool isInputConstant(const Constant *C) {
   return true;
 }
 
+/// Appends the printable text of Name.
+void appendPrintable(std::string &Text, StringRef Name) {
+  if (llvm::all_of(Name, [](unsigned char C) {
+        return C >= 0x20 && C < 0x7f && C != '\\';
+      }))
+    Text += Name;
+  else
+    Text += printableText(Name);
+}
+
 /// Appends how the list names the kind of I: its opcode, or what a call
 /// calls.
 void appendPlaceKind(std::string &Text, const Instruction &I) {
@@ -274,7 +293,7 @@ void appendPlaceKind(std::string &Text, const Instruction &I) {
     return;
   }
   Text += Callee->isIntrinsic() ? "intrinsic '" : "call to '";
-  Text += printableText(Callee->getName());
+  appendPrintable(Text, Callee->getName());
   Text += Callee->isDeclaration() ? "'" : "', not followed";
 }
 
@@ -421,36 +440,48 @@ void SMT2Function::approximateOperand(std::string What) {
     Ops.push_back(std::move(What));
 }
 
-std::string SMT2Function::placeText(const Place &P) {
-  Instruction &I = *P.I;
-  std::string Name;
-  if (!I.getType()->isVoidTy())
-    Name =
-        I.hasName() ? "%" + printableText(I.getName()) : Names.displayName(&I);
+std::string SMT2Function::lineText(const ListLine &L) {
   std::string Text;
-  appendPlaceKind(Text, I);
-  // The value is named once: in its first reason, or after the kind.
-  bool ValueReason = P.Reasons & (FreeValue | FreePoison);
-  if (!ValueReason && !Name.empty())
-    Text += " '" + Name + "'";
-  Text += ": ";
+  Text.reserve(128);
+  appendPlaceKind(Text, *L.First);
+  auto AddValues = [&] {
+    const char *Separator = "'";
+    for (const Instruction *V : L.Values) {
+      Text += Separator;
+      Separator = ", '";
+      if (V->hasName()) {
+        Text += '%';
+        appendPrintable(Text, V->getName());
+      } else {
+        Text += Names.displayName(V);
+      }
+      Text += '\'';
+    }
+  };
   const char *Separator = "";
+  // A free value's poison condition is part of it.
+  if (L.Reasons & (FreeValue | FreePoison)) {
+    Text += L.Reasons & FreeValue ? ": free value" : ": free poison condition";
+    Text += L.Values.size() > 1 ? "s of " : " of ";
+    AddValues();
+    Separator = ", ";
+  } else {
+    if (!L.Values.empty()) {
+      Text += ' ';
+      AddValues();
+    }
+    Text += ": ";
+  }
   auto Add = [&](StringRef Part) {
     Text += Separator;
     Text += Part;
     Separator = ", ";
   };
-  // A free value's poison condition is part of it.
-  if (ValueReason) {
-    Add(P.Reasons & FreeValue ? "free value of '"
-                              : "free poison condition of '");
-    Text += Name + "'";
-  }
-  for (const std::string &Op : P.Operands)
+  for (const std::string &Op : *L.Operands)
     Add(Op);
-  if (P.Reasons & FreeChoice)
+  if (L.Reasons & FreeChoice)
     Add("free choice of the destination");
-  if (P.Reasons & MayEnd)
+  if (L.Reasons & MayEnd)
     Add("the run may end there");
   return Text;
 }
@@ -470,32 +501,51 @@ void SMT2Function::handOverApproximations(const FunctionPlan &Plan) {
                          return BA < BB;
                        return A.I != B.I && A.I->comesBefore(B.I);
                      });
-  // Identical places of one block are one line with a count; a place that
-  // names a value has no twin.
+  // Places of one block with the same kind, reasons and source line, and
+  // no operand left free, are one line naming each of their values.
   std::string Function =
       F->hasName() ? printableText(F->getName()) : Names.operandText(F);
   const BasicBlock *Last = nullptr;
   std::string BlockName;
-  StringMap<size_t> Seen;
+  std::vector<ListLine> Lines;
+  using LineKey =
+      std::tuple<unsigned, const Value *, unsigned, const DIFile *, unsigned>;
+  DenseMap<LineKey, size_t> LineOf;
+  auto HandOver = [&] {
+    for (const ListLine &L : Lines)
+      Approximate.push_back({lineText(L), Function, BlockName,
+                             sourceLocation(*L.First), L.Count});
+    Lines.clear();
+    LineOf.clear();
+  };
   for (const Place &P : Places) {
-    const BasicBlock *B = P.I->getParent();
-    if (B != Last) {
-      Last = B;
-      BlockName = Names.displayName(B);
-      if (!Seen.empty())
-        Seen.clear();
+    Instruction &I = *P.I;
+    if (I.getParent() != Last) {
+      HandOver();
+      Last = I.getParent();
+      BlockName = Names.displayName(Last);
     }
-    Approximation A{placeText(P), Function, BlockName, sourceLocation(*P.I)};
-    if (P.I->getType()->isVoidTy()) {
-      auto [It, New] =
-          Seen.try_emplace(A.What + "\n" + A.Location, Approximate.size());
-      if (!New) {
-        ++Approximate[It->second].Count;
-        continue;
-      }
+    size_t Index = Lines.size();
+    if (P.Operands.empty()) {
+      // What the kind says: the opcode, and for a call what it calls.
+      const Value *Callee = nullptr;
+      if (auto *Call = dyn_cast<CallBase>(&I))
+        Callee = Call->isInlineAsm() ? Call->getCalledOperand()
+                                     : directCallee(*Call);
+      const DILocation *Loc = I.getDebugLoc().get();
+      LineKey Key{I.getOpcode(), Callee, P.Reasons,
+                  Loc && Loc->getLine() ? Loc->getFile() : nullptr,
+                  Loc ? Loc->getLine() : 0};
+      Index = LineOf.try_emplace(Key, Lines.size()).first->second;
     }
-    Approximate.push_back(std::move(A));
+    if (Index == Lines.size())
+      Lines.push_back({&I, P.Reasons, &P.Operands, {}, 0});
+    ListLine &L = Lines[Index];
+    ++L.Count;
+    if (!I.getType()->isVoidTy())
+      L.Values.push_back(&I);
   }
+  HandOver();
 }
 
 //===----------------------------------------------------------------------===//
