@@ -85,6 +85,18 @@ TEST(Markers, Classification) {
 
 } // namespace
 
+/// Fails for each attribute of Removed that F, or a call of F, keeps.
+static void expectNoneOf(Function &F, ArrayRef<Attribute::AttrKind> Removed) {
+  for (Attribute::AttrKind Kind : Removed) {
+    std::string Attr = Attribute::getNameFromAttrKind(Kind).str();
+    EXPECT_FALSE(F.hasFnAttribute(Kind))
+        << F.getName().str() << " keeps " << Attr;
+    for (User *U : F.users())
+      EXPECT_FALSE(cast<CallBase>(U)->hasFnAttr(Kind))
+          << "a call of " << F.getName().str() << " keeps " << Attr;
+  }
+}
+
 // Every attribute that would let LLVM's passes delete, move or end at a
 // marker call is gone from marker declarations and their calls, and only
 // from those.
@@ -109,17 +121,8 @@ attributes #0 = { willreturn memory(none) speculatable nosync nounwind nofree no
       Attribute::WillReturn, Attribute::Memory,       Attribute::Speculatable,
       Attribute::NoSync,     Attribute::NoUnwind,     Attribute::NoFree,
       Attribute::NoCallback, Attribute::MustProgress, Attribute::NoReturn};
-  for (const char *Name : {"verif_warn", "verif_stop"}) {
-    Function *F = M->getFunction(Name);
-    for (Attribute::AttrKind Kind : Removed) {
-      EXPECT_FALSE(F->hasFnAttribute(Kind))
-          << Name << " keeps " << Attribute::getNameFromAttrKind(Kind).str();
-      for (User *U : F->users())
-        EXPECT_FALSE(cast<CallBase>(U)->hasFnAttr(Kind))
-            << "a call of " << Name << " keeps "
-            << Attribute::getNameFromAttrKind(Kind).str();
-    }
-  }
+  for (const char *Name : {"verif_warn", "verif_stop"})
+    expectNoneOf(*M->getFunction(Name), Removed);
   // What does not move a call stays, and other functions keep everything.
   EXPECT_TRUE(M->getFunction("verif_warn")->hasFnAttribute(Attribute::Cold));
   EXPECT_TRUE(M->getFunction("other")->hasFnAttribute(Attribute::WillReturn));
@@ -436,14 +439,7 @@ attributes #0 = { willreturn memory(none) speculatable nosync nounwind nofree no
       Attribute::NoCallback, Attribute::MustProgress};
   for (const char *Name : {"check", "give_up", "verif_assume"}) {
     Function *F = M->getFunction(Name);
-    for (Attribute::AttrKind Kind : Removed) {
-      EXPECT_FALSE(F->hasFnAttribute(Kind))
-          << Name << " keeps " << Attribute::getNameFromAttrKind(Kind).str();
-      for (User *U : F->users())
-        EXPECT_FALSE(cast<CallBase>(U)->hasFnAttr(Kind))
-            << "a call of " << Name << " keeps "
-            << Attribute::getNameFromAttrKind(Kind).str();
-    }
+    expectNoneOf(*F, Removed);
     EXPECT_TRUE(F->hasFnAttribute(Attribute::NoReturn)) << Name;
     EXPECT_TRUE(F->hasFnAttribute(Attribute::Cold)) << Name;
   }
