@@ -48,12 +48,14 @@ struct SMT2Options {
 /// where the run may end for a reason the script does not model. Inputs are
 /// not approximations: the arguments of a function, the results of calls to
 /// declarations, and each use of undef or poison.
+/// Places of one block alike (kind, reasons, source line) are one record
+/// that names each of their values.
 struct Approximation {
   std::string What;     ///< e.g. "load: free value of '%x'"
   std::string Function; ///< printable text
   std::string Block;    ///< printable text, as LLVM prints the block
   std::string Location; ///< "file:line" from debug information, or empty
-  unsigned Count = 1;   ///< identical places of one block merged into one
+  unsigned Count = 1;   ///< the places it stands for
 };
 
 /// Prints A on one line: what, where, and how many places.
