@@ -6,6 +6,7 @@
 
 #include "llvm/ADT/DenseMap.h"
 #include "llvm/ADT/SmallVector.h"
+#include "llvm/IR/Constants.h"
 #include "llvm/IR/Function.h"
 #include "llvm/IR/IRBuilder.h"
 #include "llvm/IR/InstIterator.h"
@@ -119,11 +120,25 @@ void branchOnPoison(ArrayRef<Value *> Values, Instruction *At) {
   Jump->eraseFromParent();
 }
 
-/// Keeps, around Call, the undefined behaviour of passing poison to a
-/// noundef parameter and of returning poison from a noundef result, which
+/// Keeps, around Call, the poison of a null pointer passed to a nonnull
+/// parameter, the undefined behaviour of passing poison to a noundef
+/// parameter and of returning poison from a noundef result, which
 /// inlining the call would drop. The checks stand in the caller: the
 /// callee's body is simplified as it is cloned, and would lose them.
 void keepNoUndefChecks(CallBase &Call) {
+  // A pointer passed to a nonnull parameter is poison in the callee where it
+  // is null, and inlining would hand the callee the pointer itself: pass it
+  // as the poison it is.
+  for (unsigned K = 0, E = Call.arg_size(); K < E; ++K) {
+    Value *A = Call.getArgOperand(K);
+    if (!A->getType()->isPointerTy() || isa<Constant>(A) ||
+        !Call.paramHasAttr(K, Attribute::NonNull))
+      continue;
+    IRBuilder<> B(&Call);
+    Value *Null = B.CreateIsNull(A, "nonnull");
+    Call.setArgOperand(
+        K, B.CreateSelect(Null, PoisonValue::get(A->getType()), A, "nonnull"));
+  }
   std::vector<Value *> Args;
   for (unsigned K = 0, E = Call.arg_size(); K < E; ++K)
     if (Call.isPassingUndefUB(K) &&
