@@ -35,8 +35,10 @@ private:
 
 } // namespace
 
-void prepareModule(Module &M, bool SimplifyCFG) {
+void prepareModule(Module &M, bool SimplifyCFG, const MarkerNames *ByName) {
   keepMarkersInPlace(M);
+  if (ByName)
+    keepMarkersInPlace(M, *ByName);
   LoopAnalysisManager LAM;
   FunctionAnalysisManager FAM;
   CGSCCAnalysisManager CGAM;

@@ -15,7 +15,11 @@ class Module;
 
 namespace quelmar {
 
-/// Keeps marker calls in place (keepMarkersInPlace), then runs GC lowering,
+class MarkerNames;
+
+/// Keeps marker calls in place (keepMarkersInPlace: the verif_ markers, and
+/// the functions ByName takes as markers when it is given), then runs GC
+/// lowering,
 /// invoke lowering and, when SimplifyCFG is set, CFG simplification (with
 /// its default options) over every function of M, on LLVM's pass manager.
 /// M must have passed checkModule.
@@ -24,7 +28,8 @@ namespace quelmar {
 /// LLVM's semantics and may refine a run that has undefined behaviour after
 /// a warn into one that reaches a stop (folding a branch on poison into a
 /// select), and the script would lose that warn.
-void prepareModule(llvm::Module &M, bool SimplifyCFG);
+void prepareModule(llvm::Module &M, bool SimplifyCFG,
+                   const MarkerNames *ByName = nullptr);
 
 } // namespace quelmar
 

@@ -26,11 +26,11 @@ int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
               const TranslateOptions &Options) {
   if (!checkModule(M, Diag))
     return 1;
-  // Calls that the script takes by name stay where the program makes them.
-  if (Options.Simplify && Options.Format == OutputFormat::SMTLIB2)
-    keepMarkersInPlace(M, Options.Markers);
+  // The SMT-LIB 2 script also keeps in place the calls it takes by name.
+  bool SMTLIB1 = Options.Format == OutputFormat::SMTLIB1;
   if (Options.Simplify)
-    prepareModule(M, Options.Format == OutputFormat::SMTLIB1);
+    prepareModule(M, /*SimplifyCFG=*/SMTLIB1,
+                  SMTLIB1 ? nullptr : &Options.Markers);
   const Function *Entry = nullptr;
   if (!Options.Entry.empty() &&
       !(Entry = inlineIntoEntry(M, Options.Entry, Options.Markers, Diag)))
