@@ -4,7 +4,8 @@ known faults of LLVM's readers, by the frame where each report starts.
 usage: triage.py FUZZER ARTIFACT...
 
 An allocation that fails or leaks, or a crash, whose first frame outside the
-allocator, libc and the sanitizer runtimes lies in libLLVM is LLVM's (it is
+allocator, libc, the sanitizer runtimes and libFuzzer's own hooks (its report
+of a malloc over the limit starts in them) lies in libLLVM is LLVM's (it is
 listed, with the input in hex when small); anything else is quelmar's, and
 makes the exit status 1. An input that no longer fails is listed as fixed.
 """
@@ -12,7 +13,7 @@ import re
 import subprocess
 import sys
 
-IGNORED = re.compile(r"\b(malloc|calloc|realloc|operator new|__asan|__sanitizer|__interceptor|libc\.so|libstdc\+\+)")
+IGNORED = re.compile(r"\b(malloc|calloc|realloc|operator new|__asan|__sanitizer|__interceptor|fuzzer::|libc\.so|libstdc\+\+)")
 fuzzer, artifacts = sys.argv[1], sys.argv[2:]
 ours = 0
 for artifact in artifacts:
