@@ -1,6 +1,7 @@
 //===- Markers.cpp - The marker calls of a module -------------------------===//
 
 #include "Markers.h"
+#include "Unwind.h"
 
 #include "llvm/IR/Function.h"
 #include "llvm/IR/InstrTypes.h"
@@ -74,7 +75,7 @@ CallKind classifyCall(const CallBase &Call) {
 
 bool MarkerNames::add(CallKind Kind, StringRef Name) {
   assert(Kind == CallKind::Stop || Kind == CallKind::Warn ||
-         Kind == CallKind::Assume);
+         Kind == CallKind::Assume || Kind == CallKind::Cut);
   for (const VerifMarker &V : VerifMarkers)
     if (Name == V.Name && Kind != V.Kind)
       return false;
@@ -156,21 +157,30 @@ void keepMarkersInPlace(Module &M, const MarkerNames &Names) {
 }
 
 namespace {
-/// The three marker kinds, in the order of CallKind, and their symbols.
-const char *const MarkerPrefixes[] = {"stop_", "warn_", "fail_"};
+/// The marker kinds, in the order of CallKind and then Cut, and their
+/// symbols.
+const char *const MarkerPrefixes[] = {"stop_", "warn_", "fail_", "cut_"};
 static_assert(static_cast<unsigned>(CallKind::Stop) == 0 &&
                   static_cast<unsigned>(CallKind::Warn) == 1 &&
                   static_cast<unsigned>(CallKind::Fail) == 2,
               "marker kinds index MarkerPrefixes and the counts");
 
+bool isMarkerKind(CallKind K) {
+  return K == CallKind::Stop || K == CallKind::Warn || K == CallKind::Fail ||
+         K == CallKind::Cut;
+}
+
 unsigned kindIndex(CallKind K) {
-  assert(K == CallKind::Stop || K == CallKind::Warn || K == CallKind::Fail);
-  return static_cast<unsigned>(K);
+  assert(isMarkerKind(K));
+  return K == CallKind::Cut ? 3 : static_cast<unsigned>(K);
 }
 } // namespace
 
 raw_ostream &operator<<(raw_ostream &OS, const Marker &M) {
-  return OS << MarkerPrefixes[kindIndex(M.Kind)] << M.Number;
+  OS << MarkerPrefixes[kindIndex(M.Kind)] << M.Number;
+  if (!M.Label.empty())
+    OS << "@" << M.Label;
+  return OS;
 }
 
 std::string Marker::symbol() const {
@@ -183,10 +193,10 @@ std::optional<Marker> MarkerNumbering::add(const CallBase &Call) {
   if (std::optional<Marker> Known = find(&Call))
     return Known;
   CallKind Kind = classify(Call);
-  if (Kind != CallKind::Stop && Kind != CallKind::Warn &&
-      Kind != CallKind::Fail)
+  if (!isMarkerKind(Kind))
     return std::nullopt;
-  Marker M{Kind, Counts[kindIndex(Kind)]++};
+  Marker M{Kind, Counts[kindIndex(Kind)]++,
+           Kind == CallKind::Cut ? cutLabel(Call) : ""};
   Numbered.try_emplace(&Call, M);
   return M;
 }

@@ -32,8 +32,9 @@ class Value;
 namespace quelmar {
 
 /// What a call is for the encoding. Assume (the run ends where the call's
-/// first argument is zero) comes only from MarkerNames.
-enum class CallKind { Stop, Warn, Fail, WithResult, Void, Assume };
+/// first argument is zero) and Cut (a run that goes beyond the bounds of
+/// unwinding, and ends there) come only from MarkerNames.
+enum class CallKind { Stop, Warn, Fail, WithResult, Void, Assume, Cut };
 
 /// Classifies a call. A marker is a direct call of a body-less, plainly
 /// external, default-visibility, C-convention declaration named verif_stop,
@@ -57,8 +58,9 @@ void keepMarkersInPlace(llvm::Module &M);
 /// parameter.
 class MarkerNames {
 public:
-  /// Takes every direct call of a function named Name as Kind (Stop, Warn
-  /// or Assume), whatever the function's shape and whether it has a body.
+  /// Takes every direct call of a function named Name as Kind (Stop, Warn,
+  /// Assume or Cut), whatever the function's shape and whether it has a
+  /// body.
   /// Returns false, taking nothing, when Name is taken as another kind
   /// already or is the name of another kind of verif_ marker.
   bool add(CallKind Kind, llvm::StringRef Name);
@@ -92,10 +94,12 @@ bool endsRun(const llvm::CallBase &Call);
 
 /// A numbered marker call.
 struct Marker {
-  CallKind Kind; ///< Stop, Warn or Fail
+  CallKind Kind; ///< Stop, Warn, Fail or Cut
   unsigned Number;
+  /// What a cut cuts (cutLabel), empty for other markers.
+  std::string Label;
 
-  /// stop_<Number>, warn_<Number> or fail_<Number>.
+  /// stop_<Number>, warn_<Number>, fail_<Number> or cut_<Number>@<Label>.
   std::string symbol() const;
 };
 
@@ -127,13 +131,14 @@ public:
   /// The marker that I was numbered as, if any.
   std::optional<Marker> find(const llvm::Instruction *I) const;
 
-  /// How many markers of kind K (Stop, Warn or Fail) have been numbered.
+  /// How many markers of kind K (Stop, Warn, Fail or Cut) have been
+  /// numbered.
   unsigned count(CallKind K) const;
 
 private:
   std::optional<MarkerNames> Names;
   llvm::DenseMap<const llvm::Instruction *, Marker> Numbered;
-  unsigned Counts[3] = {};
+  unsigned Counts[4] = {};
 };
 
 } // namespace quelmar

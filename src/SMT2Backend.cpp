@@ -90,14 +90,20 @@ bool SMT2Backend::write(Module &M) {
   }
 
   // Some function has a run that reaches one of its warns and none of its
-  // stops.
+  // stops or cuts: a run that ends within the bounds. Or, for the check of
+  // the bounds, a run that reaches a cut and no stop.
   std::vector<std::string> Goals;
   for (const FunctionPlan &Plan : Plans) {
-    if (Plan.Warns.empty())
+    const std::vector<std::string> &Reach =
+        Options.CutCheck ? Plan.Cuts : Plan.Warns;
+    if (Reach.empty())
       continue;
-    std::string Goal = disjunction(Plan.Warns);
-    if (!Plan.Stops.empty())
-      Goal = "(and " + Goal + " " + app("not", disjunction(Plan.Stops)) + ")";
+    std::vector<std::string> Avoid = Plan.Stops;
+    if (!Options.CutCheck)
+      Avoid.insert(Avoid.end(), Plan.Cuts.begin(), Plan.Cuts.end());
+    std::string Goal = disjunction(Reach);
+    if (!Avoid.empty())
+      Goal = "(and " + Goal + " " + app("not", disjunction(Avoid)) + ")";
     Goals.push_back(Goal);
   }
   BodyOut << "; goal\n(assert " << disjunction(Goals) << ")\n(check-sat)\n";
@@ -130,6 +136,18 @@ bool SMT2Backend::write(Module &M) {
   } else {
     Out << "; approximations: none, the script is exact for the bounds "
            "given\n";
+  }
+  if (!Options.Bounds.empty() || Options.CutCheck) {
+    Out << "; unwound: "
+        << (Options.Bounds.empty() ? std::string("nothing") : Options.Bounds)
+        << "; a run that would go further reaches a cut (cut_<k>)\n";
+    if (Options.CutCheck)
+      Out << "; goal: a run that reaches a cut with no stop (unsat: the "
+             "bounds cover every run)\n";
+    else
+      Out << "; goal: a run within the bounds that reaches a warn with no "
+             "stop (a cut ends a run as a stop does; --unwind-check asks "
+             "whether the bounds cover every run)\n";
   }
   BodyOut.writeTo(Out);
   return true;

@@ -1267,10 +1267,15 @@ void SMT2Function::callArgumentsDefined(CallBase &I) {
 
 void SMT2Function::visitCallBase(CallBase &I) {
   if (std::optional<Marker> Mark = Markers.find(&I)) {
-    // A marker holds exactly when the run reaches it.
+    // A marker holds exactly when the run reaches it. A cut is declared, so
+    // that a model shows which cuts its run reaches.
     std::string Now = alive();
     flushDeclarations();
-    Out << "(define-fun " << *Mark << " () Bool " << Now << ")\n";
+    if (Mark->Kind == CallKind::Cut)
+      Out << "(declare-fun " << *Mark << " () Bool)\n(assert (= " << *Mark
+          << " " << Now << "))\n";
+    else
+      Out << "(define-fun " << *Mark << " () Bool " << Now << ")\n";
     // A function taken as a marker by name may return a value: an input.
     leaveFree(I);
     return endRunAfter(I);

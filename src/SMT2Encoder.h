@@ -40,6 +40,12 @@ struct SMT2Options {
   MarkerNames Markers;
   /// Refuse a module whose script would carry an approximation.
   bool Strict = false;
+  /// The bounds of unwinding as the script's head states them; empty when
+  /// nothing was unwound.
+  std::string Bounds;
+  /// The goal is a run that reaches a cut (goes beyond the bounds) with no
+  /// stop, instead of a run within the bounds that reaches a warn.
+  bool CutCheck = false;
 };
 
 /// A place where the script is not an exact model of the program, and so

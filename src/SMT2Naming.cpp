@@ -8,6 +8,8 @@
 #include "llvm/IR/Module.h"
 #include "llvm/Support/raw_ostream.h"
 
+#include <algorithm>
+
 using namespace llvm;
 
 namespace quelmar {
@@ -36,7 +38,12 @@ static std::string hexEscape(StringRef Text, KeepFn Keep, const char *Mark) {
   return Out;
 }
 
-std::string escapeName(StringRef Name) { return hexEscape(Name, isSafe, "$"); }
+std::string escapeName(StringRef Name) {
+  std::string Out = hexEscape(
+      Name, [](unsigned char C) { return isSafe(C) || C == '#'; }, "$");
+  std::replace(Out.begin(), Out.end(), '#', '@');
+  return Out;
+}
 
 std::string printableText(StringRef Text) {
   return hexEscape(

@@ -3,12 +3,15 @@
 // Every symbol derived from the module is <kind>@<function index>@<name>:
 // kinds b (block), a (argument), v (value), p (the condition under which a
 // local value is poison), g (global address) and f (fresh, numbered). A named
-// value's name goes through a reversible escape that keeps [A-Za-z0-9_.] and
-// writes any other byte, and '$' itself, as '$' followed by two hex digits; an
-// unnamed value is '%' and its slot number as LLVM prints it. Neither '@' nor
-// '%' survives the escape, so symbols never collide across kinds, functions,
-// named and unnamed values, or with the marker symbols stop_<k>, warn_<k> and
-// fail_<k>. Every symbol is a simple SMT-LIB symbol and is always written bare.
+// value's name goes through a reversible escape that keeps [A-Za-z0-9_.],
+// writes '#' (which unwinding puts before the iteration of a copy) as '@', and
+// any other byte, '$' and '@' included, as '$' followed by two hex digits; an
+// unnamed value is '%' and its slot number as LLVM prints it. So a block
+// copied for iteration 3 of its loop is b@<function index>@for.body@3. '%'
+// never survives the escape and '@' only after the name's first part, so
+// symbols never collide across kinds, functions, named and unnamed values,
+// or with the marker symbols stop_<k>, warn_<k>, fail_<k> and cut_<k>@...
+// Every symbol is a simple SMT-LIB symbol and is always written bare.
 //
 //===----------------------------------------------------------------------===//
 
@@ -30,7 +33,7 @@ class Value;
 
 namespace quelmar {
 
-/// The reversible escape of an LLVM name.
+/// The reversible escape of an LLVM name ('#' becomes '@').
 std::string escapeName(llvm::StringRef Name);
 
 /// Text safe inside a comment line or a message: bytes outside printable

@@ -71,7 +71,7 @@ bool planModule(Module &M, const Function *Only, SMT2Names &Names,
     unsigned FIndex = Index++;
     if (F.empty() || (Only && &F != Only))
       continue;
-    FunctionPlan Plan{&F, FIndex, {}, {}, {}};
+    FunctionPlan Plan{&F, FIndex, {}, {}, {}, {}};
     std::pair<BasicBlock *, BasicBlock *> Back;
     if (!orderBlocks(F, Plan.Order, Back)) {
       Names.startFunction(F, FIndex); // slot numbers for the message
@@ -81,9 +81,9 @@ bool planModule(Module &M, const Function *Only, SMT2Names &Names,
            << Names.displayName(Back.second) << "' closes a cycle";
       Diag << at(*Back.first->getTerminator())
            << "\n"
-              "quelmar: --smt2 translates loop-free functions only; "
-              "compile with -O2 to unroll loops with constant bounds, or "
-              "bound the loop by hand\n";
+              "quelmar: --smt2 needs a bound for every loop: --unwind N "
+              "unwinds each loop N times, --unwind-loop FUNCTION:BLOCK=N "
+              "one loop\n";
       return false;
     }
     DenseSet<const BasicBlock *> Reached(Plan.Order.begin(), Plan.Order.end());
@@ -118,6 +118,8 @@ bool planModule(Module &M, const Function *Only, SMT2Names &Names,
           Plan.Stops.push_back(Symbol);
         else if (Mark->Kind == CallKind::Warn)
           Plan.Warns.push_back(Symbol);
+        else if (Mark->Kind == CallKind::Cut)
+          Plan.Cuts.push_back(Symbol);
       }
     }
     Plans.push_back(std::move(Plan));

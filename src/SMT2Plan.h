@@ -31,8 +31,9 @@ struct FunctionPlan {
   llvm::Function *F;
   unsigned Index; ///< the function's position in the module
   std::vector<llvm::BasicBlock *> Order; ///< reverse post-order
-  /// The warns and stops of its reachable blocks (the checks add warns).
-  std::vector<std::string> Warns, Stops;
+  /// The warns, stops and cuts of its reachable blocks (the checks add
+  /// warns).
+  std::vector<std::string> Warns, Stops, Cuts;
 };
 
 /// Plans every function with a body of M (only Only, when it is set),

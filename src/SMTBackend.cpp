@@ -68,10 +68,10 @@ void SMTBackend::writeGoal() {
   std::string NoStop;
   raw_string_ostream NoStopText(NoStop);
   for (unsigned j = 0; j < NumStop; ++j)
-    NoStopText << "(not " << Marker{CallKind::Stop, j} << ") ";
+    NoStopText << "(not " << Marker{CallKind::Stop, j, ""} << ") ";
   Out << "(or ";
   for (unsigned i = 0; i < NumWarn; ++i)
-    Out << "(and " << NoStop << Marker{CallKind::Warn, i} << ")";
+    Out << "(and " << NoStop << Marker{CallKind::Warn, i, ""} << ")";
   Out << ")";
 }
 

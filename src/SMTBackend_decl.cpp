@@ -36,7 +36,7 @@ void SMTBackend_decl::printFunction(Function *F) {
   // ones.
   for (CallKind Kind : {CallKind::Stop, CallKind::Warn, CallKind::Fail})
     for (unsigned K = 0, E = Markers->count(Kind); K < E; ++K)
-      Out << ":extrapreds ((" << Marker{Kind, K} << "))\n";
+      Out << ":extrapreds ((" << Marker{Kind, K, ""} << "))\n";
   Out << "\n\n";
 }
 

@@ -3,8 +3,10 @@
 #include "WholeProgram.h"
 #include "Markers.h"
 #include "SMT2Naming.h"
+#include "Unwind.h"
 
 #include "llvm/ADT/DenseMap.h"
+#include "llvm/ADT/DenseSet.h"
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/IR/Constants.h"
 #include "llvm/IR/Function.h"
@@ -13,6 +15,7 @@
 #include "llvm/IR/Instructions.h"
 #include "llvm/IR/Metadata.h"
 #include "llvm/IR/Module.h"
+#include "llvm/IR/ValueHandle.h"
 #include "llvm/Support/raw_ostream.h"
 #include "llvm/Transforms/Utils/BasicBlockUtils.h"
 #include "llvm/Transforms/Utils/CallPromotionUtils.h"
@@ -153,28 +156,67 @@ void keepNoUndefChecks(CallBase &Call) {
 
 } // namespace
 
-Function *inlineIntoEntry(Module &M, StringRef Entry,
-                          const MarkerNames &Markers, raw_ostream &Diag) {
+Function *entryFunction(Module &M, StringRef Entry, raw_ostream &Diag) {
   Function *F = M.getFunction(Entry);
   if (!F || F->isDeclaration()) {
     Diag << "quelmar: --entry " << printableText(Entry)
          << ": the module defines no function of that name\n";
     return nullptr;
   }
+  return F;
+}
+
+std::vector<Function *> calledFrom(Module &M, Function *Entry,
+                                   const MarkerNames &Markers) {
+  DenseSet<Function *> Seen{Entry};
+  std::vector<Function *> Work{Entry};
+  while (!Work.empty()) {
+    Function *F = Work.back();
+    Work.pop_back();
+    for (Instruction &I : instructions(*F))
+      if (auto *Call = dyn_cast<CallBase>(&I))
+        for (Function *G : callees(M, Markers, *Call))
+          if (Seen.insert(G).second)
+            Work.push_back(G);
+  }
+  std::vector<Function *> Called;
+  for (Function &F : M)
+    if (Seen.count(&F))
+      Called.push_back(&F);
+  return Called;
+}
+
+bool inlineIntoEntry(Module &M, Function *F, const MarkerNames &Markers,
+                     std::optional<unsigned> Depth, Function *Cut,
+                     raw_ostream &Diag) {
   std::vector<Function *> Cycle;
-  if (findRecursion(M, Markers, F, Cycle)) {
-    Diag << "quelmar: --entry " << printableText(Entry)
-         << ": recursive calls are not followed yet: ";
+  if (!Depth && findRecursion(M, Markers, F, Cycle)) {
+    Diag << "quelmar: --entry " << printableText(F->getName())
+         << ": recursive calls are followed only to a bound (--unwind N): ";
     for (size_t K = 0; K < Cycle.size(); ++K)
       Diag << (K ? " -> " : "") << printableText(Cycle[K]->getName());
     Diag << "\n";
-    return nullptr;
+    return false;
   }
-  // Dispatch and inline until no call of the entry enters a body. Without
-  // recursion every round goes one call deeper, so this ends. A call
-  // through a pointer stays indirect where the pointer is none of the
-  // targets, and a call LLVM cannot inline stays too: a mark keeps either
-  // from being taken again.
+  // Dispatch and inline until no call of the entry enters a body. Each
+  // call knows the chain of calls it was inlined through (History, as
+  // LLVM's inliner keeps it), and a call of a function that the chain
+  // holds Depth times already is cut. So every round goes one call deeper
+  // within a bounded depth, and this ends. A call through a pointer stays
+  // indirect where the pointer is none of the targets, and a call LLVM
+  // cannot inline stays too: a mark keeps either from being taken again.
+  struct Inlined {
+    Function *Callee;
+    int Parent;
+  };
+  std::vector<Inlined> History{{F, -1}};
+  DenseMap<CallBase *, int> HistoryOf;
+  auto timesOnChain = [&](int H, Function *G) {
+    unsigned Times = 0;
+    for (; H >= 0; H = History[H].Parent)
+      Times += History[H].Callee == G;
+    return Times;
+  };
   LLVMContext &Ctx = M.getContext();
   unsigned Done = Ctx.getMDKindID("quelmar.followed");
   for (bool Changed = true; Changed;) {
@@ -183,33 +225,54 @@ Function *inlineIntoEntry(Module &M, StringRef Entry,
     for (Instruction &I : instructions(*F))
       if (auto *Call = dyn_cast<CallBase>(&I))
         Calls.push_back(Call);
+    // Cutting a call removes the rest of its block: after the round.
+    std::vector<std::pair<WeakVH, Function *>> ToCut;
     for (CallBase *Call : Calls) {
       if (Call->getMetadata(Done))
         continue;
+      int H = HistoryOf.lookup(Call);
       if (isIndirect(*Call)) {
         // The pointer equals one of the targets, each called directly, or
         // is something else: the call stays as it is.
         for (Function *Target : dispatchTargets(M, *Call))
           if (isLegalToPromote(*Call, Target)) {
-            promoteCallWithIfThenElse(*Call, Target);
+            HistoryOf[&promoteCallWithIfThenElse(*Call, Target)] = H;
             Changed = true;
           }
         Call->setMetadata(Done, MDNode::get(Ctx, {}));
         continue;
       }
-      if (callees(M, Markers, *Call).empty())
+      std::vector<Function *> Targets = callees(M, Markers, *Call);
+      if (Targets.empty())
         continue;
+      Function *Callee = Targets.front();
+      if (Depth && timesOnChain(H, Callee) > *Depth) {
+        ToCut.push_back({WeakVH(Call), Callee});
+        continue;
+      }
       keepNoUndefChecks(*Call);
+      HistoryOf.erase(Call);
       InlineFunctionInfo IFI;
       if (InlineFunction(*Call, IFI, /*MergeAttributes=*/false,
                          /*CalleeAAR=*/nullptr, /*InsertLifetime=*/false)
-              .isSuccess())
+              .isSuccess()) {
+        History.push_back({Callee, H});
+        for (CallBase *New : IFI.InlinedCallSites)
+          HistoryOf[New] = History.size() - 1;
         Changed = true;
-      else
+      } else {
         Call->setMetadata(Done, MDNode::get(Ctx, {}));
+      }
     }
+    for (auto &[Call, Callee] : ToCut)
+      if (Call) {
+        HistoryOf.erase(cast<CallBase>(Call));
+        cutAt(*cast<CallBase>(Call), Cut,
+              "call@" + escapeName(Callee->getName()));
+        Changed = true;
+      }
   }
-  return F;
+  return true;
 }
 
 } // namespace quelmar

@@ -4,7 +4,7 @@
 // makes to a function with a body is followed, by inlining it (LLVM's
 // InlineFunction), transitively; calls through a pointer first dispatch over
 // the functions whose address is taken and whose type fits. Recursion is
-// refused. Undefined behaviour that a call itself has under LLVM's
+// followed to the depth of --unwind, and refused without it. Undefined behaviour that a call itself has under LLVM's
 // semantics (poison passed to a noundef parameter or returned from a
 // noundef result) is kept as an explicit branch on the value, which
 // inlining would otherwise drop.
@@ -16,6 +16,9 @@
 
 #include "llvm/ADT/StringRef.h"
 
+#include <optional>
+#include <vector>
+
 namespace llvm {
 class Function;
 class Module;
@@ -26,14 +29,27 @@ namespace quelmar {
 
 class MarkerNames;
 
-/// Inlines into the function named Entry every call it makes, transitively,
-/// to a function with a body that is not taken as a marker (Markers: by
-/// name too, so the body of a function named by --warn-on is not entered).
-/// Returns the entry, or null with a message on Diag when there is no
-/// function of that name with a body or when its calls recurse.
-llvm::Function *inlineIntoEntry(llvm::Module &M, llvm::StringRef Entry,
-                                const MarkerNames &Markers,
-                                llvm::raw_ostream &Diag);
+/// The function named Entry, or null with a message on Diag when the module
+/// defines no function of that name.
+llvm::Function *entryFunction(llvm::Module &M, llvm::StringRef Entry,
+                              llvm::raw_ostream &Diag);
+
+/// Entry and every function with a body that its calls may enter,
+/// transitively (calls through pointers: the functions they may dispatch
+/// to), in the module's order.
+std::vector<llvm::Function *> calledFrom(llvm::Module &M,
+                                         llvm::Function *Entry,
+                                         const MarkerNames &Markers);
+
+/// Inlines into Entry every call it makes, transitively, to a function with
+/// a body that is not taken as a marker (Markers: by name too, so the body
+/// of a function named by --warn-on is not entered). A recursive call is
+/// followed Depth times, and then made a cut (a call of Cut); without Depth,
+/// recursion is refused. Returns false with a message on Diag when the
+/// calls recurse and Depth is not given.
+bool inlineIntoEntry(llvm::Module &M, llvm::Function *Entry,
+                     const MarkerNames &Markers, std::optional<unsigned> Depth,
+                     llvm::Function *Cut, llvm::raw_ostream &Diag);
 
 } // namespace quelmar
 

@@ -5,7 +5,9 @@
 #include "Prepare.h"
 #include "ReadModule.h"
 #include "SMT2Backend.h"
+#include "SMT2Naming.h"
 #include "SMTBackend.h"
+#include "Unwind.h"
 #include "WholeProgram.h"
 
 #include "llvm/IR/LLVMContext.h"
@@ -22,6 +24,20 @@ using namespace llvm;
 
 namespace quelmar {
 
+/// The bounds as the script's head states them.
+static std::string boundsText(const UnwindBounds &Bounds) {
+  std::string Text;
+  raw_string_ostream OS(Text);
+  if (Bounds.All)
+    OS << "every loop " << *Bounds.All << " times, recursion to depth "
+       << *Bounds.All;
+  for (const LoopBound &B : Bounds.Loops)
+    OS << (Text.empty() ? "" : ", ") << "loop "
+       << printableText(B.Function) << ":" << printableText(B.Header) << " "
+       << B.Times << " times";
+  return Text;
+}
+
 int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
               const TranslateOptions &Options) {
   if (!checkModule(M, Diag))
@@ -31,9 +47,31 @@ int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
   if (Options.Simplify)
     prepareModule(M, /*SimplifyCFG=*/SMTLIB1,
                   SMTLIB1 ? nullptr : &Options.Markers);
-  const Function *Entry = nullptr;
+  MarkerNames Markers = Options.Markers;
+  Function *Entry = nullptr;
   if (!Options.Entry.empty() &&
-      !(Entry = inlineIntoEntry(M, Options.Entry, Options.Markers, Diag)))
+      !(Entry = entryFunction(M, Options.Entry, Diag)))
+    return 1;
+  // Loops are unwound in every function that is translated or inlined,
+  // before the inlining, so that each inlined copy is unwound alike.
+  Function *Cut = nullptr;
+  if (!SMTLIB1 && Options.Unwind.any()) {
+    if (!checkLoopBounds(M, Options.Unwind, Diag))
+      return 1;
+    Cut = cutFunction(M);
+    Markers.add(CallKind::Cut, Cut->getName());
+    std::vector<Function *> Unwound;
+    if (Entry)
+      Unwound = calledFrom(M, Entry, Markers);
+    else
+      for (Function &F : M)
+        if (!F.isDeclaration())
+          Unwound.push_back(&F);
+    if (!unwindLoops(M, Unwound, Options.Unwind, Cut, Diag))
+      return 1;
+  }
+  if (Entry &&
+      !inlineIntoEntry(M, Entry, Markers, Options.Unwind.All, Cut, Diag))
     return 1;
   if (Options.Prepared)
     M.print(*Options.Prepared, nullptr);
@@ -41,8 +79,10 @@ int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
   SMT2.CheckUB = Options.CheckUB;
   SMT2.CheckOverflow = Options.CheckOverflow;
   SMT2.Entry = Entry;
-  SMT2.Markers = Options.Markers;
+  SMT2.Markers = Markers;
   SMT2.Strict = Options.Strict;
+  SMT2.Bounds = boundsText(Options.Unwind);
+  SMT2.CutCheck = Options.UnwindCheck;
   bool Written = Options.Format == OutputFormat::SMTLIB2
                      ? SMT2Backend(Out, Diag, Options.InputName, SMT2).write(M)
                      : SMTBackend(Out, Diag).write(M);

@@ -13,6 +13,7 @@
 #define QUELMAR_EXECUTE_H
 
 #include "Markers.h"
+#include "Unwind.h"
 
 #include <string>
 
@@ -54,6 +55,12 @@ struct TranslateOptions {
   std::string PreparedPath;
   /// SMT-LIB 2 only: refuse a module whose script would not be exact.
   bool Strict = false;
+  /// SMT-LIB 2 only: how many times loops and recursive calls are followed
+  /// (--unwind, --unwind-loop); without, they are refused.
+  UnwindBounds Unwind;
+  /// SMT-LIB 2 only: the goal is a run that goes beyond the bounds (reaches
+  /// a cut) with no stop, instead of a run within them that reaches a warn.
+  bool UnwindCheck = false;
 };
 
 /// Checks, prepares and translates M into a benchmark written to Out.

@@ -29,12 +29,15 @@ bool markersbyname = false;
 std::string entryname;
 std::string preparedname;
 bool strict = false;
+quelmar::UnwindBounds unwindbounds;
+bool unwindcheck = false;
 
 static const char *Usage =
     "Usage: quelmar [--smt2 [--entry NAME] [--check-ub] [--check-overflow]\n"
     "               [--strict] [--c-assert] [--svcomp] [--warn-on NAME]\n"
-    "               [--stop-on NAME] [--assume-on NAME]] [--prepared FILE]\n"
-    "               [-i] INPUT [-o OUTPUT]\n"
+    "               [--stop-on NAME] [--assume-on NAME] [--unwind N]\n"
+    "               [--unwind-loop FUNCTION:BLOCK=N] [--unwind-check]]\n"
+    "               [--prepared FILE] [-i] INPUT [-o OUTPUT]\n"
     "Translates an LLVM IR module (bitcode or text; '-' reads standard input)\n"
     "into an SMT-LIB 1.2 benchmark (default output out.smt; '-' writes\n"
     "standard output).\n"
@@ -59,6 +62,14 @@ static const char *Usage =
     "                    __VERIFIER_assume assumes\n"
     "  --strict          with --smt2: refuse a module whose script would not\n"
     "                    be exact (the list of approximations on stderr)\n"
+    "  --unwind N        with --smt2: every loop body runs at most N times\n"
+    "                    each time its loop is entered, recursion is followed\n"
+    "                    N calls deep; a run that would go further is cut\n"
+    "  --unwind-loop FUNCTION:BLOCK=N\n"
+    "                    with --smt2: the loop whose header is BLOCK in\n"
+    "                    FUNCTION is unwound N times\n"
+    "  --unwind-check    with --smt2: ask whether a run reaches a cut (goes\n"
+    "                    beyond the bounds) instead of a warn\n"
     "  --help     show this text\n"
     "  --version  show the version\n";
 
@@ -67,7 +78,8 @@ static bool isFlag(const char *A) {
   return !std::strcmp(A, "--help") || !std::strcmp(A, "--version") ||
          !std::strcmp(A, "--smt2") || !std::strcmp(A, "--check-ub") ||
          !std::strcmp(A, "--check-overflow") || !std::strcmp(A, "--c-assert") ||
-         !std::strcmp(A, "--svcomp") || !std::strcmp(A, "--strict");
+         !std::strcmp(A, "--svcomp") || !std::strcmp(A, "--strict") ||
+         !std::strcmp(A, "--unwind-check");
 }
 
 namespace {
@@ -109,7 +121,49 @@ static bool isOption(const char *A) {
 /// Our own options with a value: like flags, they never count as a
 /// position.
 static bool isValueFlag(const char *A) {
-  return !std::strcmp(A, "--entry") || !std::strcmp(A, "--prepared");
+  return !std::strcmp(A, "--entry") || !std::strcmp(A, "--prepared") ||
+         !std::strcmp(A, "--unwind") || !std::strcmp(A, "--unwind-loop");
+}
+
+/// The largest bound accepted: each unit is a copy of every loop body.
+static const unsigned MaxBound = 1000000;
+
+/// A bound: decimal digits, at most MaxBound.
+static bool parseBound(llvm::StringRef Text, unsigned &N) {
+  return !Text.empty() &&
+         Text.find_first_not_of("0123456789") == llvm::StringRef::npos &&
+         Text.size() <= 7 && !Text.getAsInteger(10, N) && N <= MaxBound;
+}
+
+/// FUNCTION:BLOCK=N: the function up to the first ':', the bound after the
+/// last '='.
+static bool parseLoopBound(llvm::StringRef Text, quelmar::LoopBound &B) {
+  size_t Colon = Text.find(':'), Equals = Text.rfind('=');
+  if (Colon == llvm::StringRef::npos || Equals == llvm::StringRef::npos ||
+      Equals <= Colon + 1 || Colon == 0)
+    return false;
+  B.Function = Text.take_front(Colon).str();
+  B.Header = Text.slice(Colon + 1, Equals).str();
+  return parseBound(Text.drop_front(Equals + 1), B.Times);
+}
+
+/// Takes the value of --unwind or --unwind-loop, or ends the process.
+static void takeBound(const char *Option, const char *Value) {
+  bool Loop = !std::strcmp(Option, "--unwind-loop");
+  quelmar::LoopBound B;
+  unsigned N = 0;
+  if (Loop ? parseLoopBound(Value, B) : parseBound(Value, N)) {
+    if (Loop)
+      unwindbounds.Loops.push_back(B);
+    else
+      unwindbounds.All = N;
+    return;
+  }
+  std::cout << "quelmar: " << Option << " " << Value << ": "
+            << (Loop ? "expected FUNCTION:BLOCK=N, " : "expected ")
+            << "N a whole number from 0 to " << MaxBound << "\n"
+            << std::flush;
+  std::exit(1);
 }
 
 [[noreturn]] static void reject(const char *Message) {
@@ -155,13 +209,17 @@ void check_args(int argc, char **argv) {
       if (!std::strcmp(A, "--svcomp"))
         entryname = "main";
       strict |= !std::strcmp(A, "--strict");
+      unwindcheck |= !std::strcmp(A, "--unwind-check");
       ++i;
       continue;
     }
     if (isValueFlag(A)) {
       if (i + 1 >= argc)
         reject("Invalid parameters...\n");
-      (A[2] == 'e' ? entryname : preparedname) = argv[i + 1];
+      if (A[2] == 'u')
+        takeBound(A, argv[i + 1]);
+      else
+        (A[2] == 'e' ? entryname : preparedname) = argv[i + 1];
       i += 2;
       continue;
     }
@@ -208,6 +266,12 @@ void check_args(int argc, char **argv) {
   }
   if (strict && !smt2output) {
     std::cout << "quelmar: --strict needs --smt2\n" << std::flush;
+    std::exit(1);
+  }
+  if ((unwindbounds.any() || unwindcheck) && !smt2output) {
+    std::cout << "quelmar: --unwind, --unwind-loop and --unwind-check need "
+                 "--smt2\n"
+              << std::flush;
     std::exit(1);
   }
   if (!OutputGiven)
@@ -262,6 +326,8 @@ int main(int argc, char **argv) {
   Options.Entry = entryname;
   Options.PreparedPath = preparedname;
   Options.Strict = strict;
+  Options.Unwind = unwindbounds;
+  Options.UnwindCheck = unwindcheck;
   quelmar::execute E;
   return E.exec(inputfilename, outputfilename, Options);
 }

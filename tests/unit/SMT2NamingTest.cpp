@@ -14,7 +14,7 @@ std::string unescape(const std::string &S) {
   std::string Out;
   for (size_t K = 0; K < S.size(); ++K) {
     if (S[K] != '$') {
-      Out += S[K];
+      Out += S[K] == '@' ? '#' : S[K];
       continue;
     }
     Out += static_cast<char>(std::stoi(S.substr(K + 1, 2), nullptr, 16));
@@ -29,6 +29,8 @@ TEST(SMT2Naming, EscapeTable) {
       {"$", "$24"},           {"a$20b", "a$2420b"},
       {"|x|", "$7Cx$7C"},     {"@", "$40"},
       {"%3", "$253"},         {"caf\xC3\xA9", "caf$C3$A9"},
+      // The iterations of a copy made by unwinding, innermost loop first.
+      {"for.body#3", "for.body@3"}, {"in#1#12", "in@1@12"},
   };
   for (const auto &[Name, Escaped] : Cases)
     EXPECT_EQ(escapeName(Name), Escaped) << Name;
@@ -42,11 +44,12 @@ TEST(SMT2Naming, EscapeIsReversibleAndSafe) {
       C = static_cast<char>(Random() % 256);
     std::string Escaped = escapeName(Name);
     EXPECT_EQ(unescape(Escaped), Name);
-    // Never the separator or the mark of slot numbers, so prefixed symbols
-    // cannot collide; always a simple SMT-LIB symbol's characters.
+    // Never the mark of slot numbers, so named and unnamed values cannot
+    // collide ('@' after the kind and the function index is the name's);
+    // always a simple SMT-LIB symbol's characters.
     for (char C : Escaped)
       EXPECT_TRUE(isalnum(static_cast<unsigned char>(C)) || C == '_' ||
-                  C == '.' || C == '$')
+                  C == '.' || C == '$' || C == '@')
           << Escaped;
   }
 }
