@@ -20,7 +20,11 @@ user would do today:
   3. internalize every symbol but main and run opt-19's default<O1> or
      default<O2> pipeline, so that helpers are inlined into main;
   4. translate with quelmar --smt2 --entry main (every call main makes to
-     a function with a body followed) and solve with z3 and cvc5.
+     a function with a body followed) and solve with z3 and cvc5. With
+     --unwind N, loops and recursion are unwound N times; where no run
+     within the bounds reaches a warn, a second script (--unwind-check)
+     asks whether a run goes beyond them: unsat makes the answer a proof,
+     sat makes the task unknown at that bound.
 
 Only main's runs count, which --entry main gives. With --per-function
 quelmar checks every function with a body instead, as it did before it
@@ -31,7 +35,8 @@ sat-outside-main.
 
 Classes: correct-true (unsat, expected true), correct-false (sat, expected
 false), wrong-unsat (unsat, expected false), spurious-sat (sat, expected
-true), sat-outside-main, refused (quelmar exit 1, grouped by its first
+true), sat-outside-main, unknown (with --unwind: unsat within the bounds,
+but some run goes beyond them), refused (quelmar exit 1, grouped by its first
 message line), compile-error, timeout (no solver answered), disagree (z3 and
 cvc5 answered differently), solver-error, script-error (a fault of this
 script; the run then ends with status 1). A task where one solver answers
@@ -47,7 +52,8 @@ whatever the verdicts.
 remains outside main after optimisation and "none" where no warn remains.
 
   bench/verdicts.py [--opt O1|O2] [--timeout 20] [--jobs N] [--keep DIR]
-                    [--only T1,T2] [--list] [--quelmar build/quelmar] [DIR]
+                    [--only T1,T2] [--unwind N] [--list] [--quelmar build/quelmar]
+                  [DIR]
 """
 import argparse
 import collections
@@ -93,10 +99,11 @@ LENIENT = ["-w", "-Wno-error=implicit-function-declaration",
            "-Wno-error=deprecated-non-prototype"]
 
 CLASSES = ["correct-true", "correct-false", "wrong-unsat", "spurious-sat",
-           "sat-outside-main", "refused", "compile-error", "timeout",
+           "sat-outside-main", "unknown", "refused", "compile-error", "timeout",
            "disagree", "solver-error", "script-error"]
 SHORT = {"correct-true": "ok-T", "correct-false": "ok-F", "wrong-unsat": "wrongU",
-         "spurious-sat": "spurS", "sat-outside-main": "outM", "refused": "refus",
+         "spurious-sat": "spurS", "sat-outside-main": "outM", "unknown": "unkn",
+         "refused": "refus",
          "compile-error": "cc-err", "timeout": "t/o", "disagree": "disag",
          "solver-error": "s-err", "script-error": "script"}
 
@@ -382,9 +389,11 @@ def refusal_reason(out, err):
     return reason
 
 
-def translate(args, ll, smt2, work):
+def translate(args, ll, smt2, work, check=False):
     entry = [] if args.per_function else ["--entry", "main"]
-    status, out, err, seconds = run([args.quelmar, "--smt2"] + entry + [ll, "-o", smt2],
+    unwind = [] if args.unwind is None else ["--unwind", str(args.unwind)]
+    status, out, err, seconds = run([args.quelmar, "--smt2"] + entry + unwind
+                                    + (["--unwind-check"] if check else []) + [ll, "-o", smt2],
                                     timeout=600, cwd=work)
     return status, out, err, seconds
 
@@ -507,6 +516,24 @@ def classify(args, r, base_dir, work, keep):
     if answer == "sat":
         r["cls"] = "correct-false" if r["expected"] == "false" else "spurious-sat"
         r["depends"], r["why"] = dependencies(functions, warned)
+    elif answer == "unsat" and args.unwind is not None:
+        # No run within the bounds reaches a warn: a proof only if no run
+        # goes beyond them.
+        status, out, err, _ = translate(args, "opt.ll", "cut.smt2", work, check=True)
+        if status != 0:
+            r["cls"], r["detail"] = "solver-error", "--unwind-check: " + refusal_reason(out, err)
+            return
+        cut = combine([solve(s, "cut.smt2", args.timeout, work,
+                             os.path.join(work, "cut." + s + ".out"))[0] for s in ("z3", "cvc5")])
+        r["cut"] = cut
+        if cut == "unsat":
+            r["cls"] = "correct-true" if r["expected"] == "true" else "wrong-unsat"
+        elif cut == "sat":
+            r["cls"] = "unknown"
+        elif cut in ("timeout", "disagree"):
+            r["cls"] = cut
+        else:
+            r["cls"], r["detail"] = "solver-error", "--unwind-check: " + cut[len("error: "):]
     elif answer == "unsat":
         r["cls"] = "correct-true" if r["expected"] == "true" else "wrong-unsat"
     elif answer in ("timeout", "disagree"):
@@ -551,8 +578,10 @@ def grouped(results, cls, key):
 
 
 def report(args, results, seconds):
-    print("quelmar --smt2 verdicts: %d tasks, -%s, solver limit %g s, %d jobs, %.0f s"
-          % (len(results), args.opt, args.timeout, args.jobs, seconds))
+    print("quelmar --smt2 verdicts: %d tasks, -%s, %s, solver limit %g s, %d jobs, %.0f s"
+          % (len(results), args.opt,
+             "no unwinding" if args.unwind is None else "--unwind %d" % args.unwind,
+             args.timeout, args.jobs, seconds))
     print()
     if args.list:
         rows = [(r["task"], r["expected"], r["cls"], r["z3"], r["cvc5"],
@@ -617,9 +646,11 @@ def report(args, results, seconds):
     if any(count[c] for c in ("wrong-unsat", "disagree", "timeout")):
         print()
 
-    print("verdicts: correct %d/%d, wrong-unsat %d, spurious-sat %d, refused %d, timeout %d"
+    print("verdicts: correct %d/%d, wrong-unsat %d, spurious-sat %d, unknown %d, refused %d, "
+          "timeout %d"
           % (count["correct-true"] + count["correct-false"], len(results),
-             count["wrong-unsat"], count["spurious-sat"], count["refused"], count["timeout"]))
+             count["wrong-unsat"], count["spurious-sat"], count["unknown"], count["refused"],
+             count["timeout"]))
 
 
 def read_manifest(base_dir):
@@ -643,6 +674,9 @@ def main():
     p.add_argument("--per-function", action="store_true",
                    help="translate without --entry main: every function is checked on its own "
                         "(the measurement before quelmar followed calls)")
+    p.add_argument("--unwind", type=int, metavar="N",
+                   help="translate with --unwind N; an unsat is then a proof only when "
+                        "--unwind-check is unsat too, else the task is unknown at that bound")
     p.add_argument("--list", action="store_true", help="also print one line per task")
     args = p.parse_args()
 
