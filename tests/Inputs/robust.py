@@ -21,10 +21,15 @@ sys.path.insert(0, os.path.dirname(__file__))
 import solve  # noqa: E402
 
 MODES = {"smt": [], "smt2": ["--smt2"]}
-ENDINGS = {"smt": b"))\n", "smt2": b"(check-sat)\n"}
+# Generated modules have loops: they are unwound too.
+UNWOUND = {"smt2-unwind": ["--smt2", "--unwind", "2"],
+           "smt2-unwind-check": ["--smt2", "--unwind", "1", "--unwind-check"]}
+ALL_MODES = dict(MODES, **UNWOUND)
+ENDINGS = {"smt": b"))\n", "smt2": b"(check-sat)\n", "smt2-unwind": b"(check-sat)\n",
+           "smt2-unwind-check": b"(check-sat)\n"}
 MESSAGES = [b"Not able to initialize module from bitcode", b"Broken module found",
             b"Instruction not interpretable yet!", b"has a loop",
-            b"no SMT-LIB 2 encoding", b"unsupported GC"]
+            b"no SMT-LIB 2 encoding", b"unsupported GC", b"cannot be unwound"]
 
 runs = 0
 problems = []
@@ -38,7 +43,7 @@ def run(path, mode, what, must_succeed=False):
     if os.path.exists(out):
         os.remove(out)
     try:
-        r = subprocess.run(["quelmar"] + MODES[mode] + [path, "-o", out],
+        r = subprocess.run(["quelmar"] + ALL_MODES[mode] + [path, "-o", out],
                            capture_output=True, timeout=60)
     except subprocess.TimeoutExpired:
         problems.append("%s (%s): hang" % (what, mode))
@@ -61,7 +66,7 @@ def run(path, mode, what, must_succeed=False):
             bad.append("no known message: %r" % text[:200])
         if must_succeed:
             bad.append("failed: %r" % text[:300])
-    if not bad and r.returncode == 0 and mode == "smt2" and not solve.solve(out):
+    if not bad and r.returncode == 0 and mode.startswith("smt2") and not solve.solve(out):
         bad.append("script rejected by a solver")
     if bad:
         problems.append("%s (%s): %s" % (what, mode, ", ".join(bad)))
@@ -108,7 +113,7 @@ def stress():
                 with open(path, "wb") as f:
                     subprocess.run(["llvm-stress", "-seed=%d" % seed, "-size=%d" % size],
                                    stdout=f, check=True)
-                for mode in MODES:
+                for mode in ALL_MODES:
                     run(path, mode, "llvm-stress seed %d size %d" % (seed, size))
 
 
@@ -124,8 +129,8 @@ def random_modules(generator):
             with open(path, "wb") as f:
                 subprocess.run([sys.executable, generator] + args, stdout=f, check=True)
             what = "random module seed %d" % seed
-            run(path, "smt", what, must_succeed=True)
-            run(path, "smt2", what, must_succeed=True)
+            for mode in ALL_MODES:
+                run(path, mode, what, must_succeed=True)
 
 
 if __name__ == "__main__":
