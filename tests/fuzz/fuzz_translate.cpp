@@ -1,7 +1,8 @@
 //===- fuzz_translate.cpp - libFuzzer target over the translation ---------===//
 //
 // Reads the bytes as a module (bitcode or textual IR) and translates it in
-// both output modes. Whatever the bytes, the library must return.
+// both output modes, and with its loops unwound. Whatever the bytes, the
+// library must return.
 //
 //===----------------------------------------------------------------------===//
 
@@ -21,7 +22,9 @@ using namespace quelmar;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   StringRef Bytes(reinterpret_cast<const char *>(Data), Size);
-  for (OutputFormat Format : {OutputFormat::SMTLIB1, OutputFormat::SMTLIB2}) {
+  // The default output, the SMT-LIB 2 script, and the script with every
+  // loop unwound twice.
+  for (int Mode = 0; Mode < 3; ++Mode) {
     LLVMContext Context;
     std::unique_ptr<MemoryBuffer> Buffer =
         MemoryBuffer::getMemBuffer(Bytes, "fuzz-input", false);
@@ -34,7 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
     std::string Text;
     raw_string_ostream OS(Text);
     TranslateOptions Options;
-    Options.Format = Format;
+    Options.Format = Mode ? OutputFormat::SMTLIB2 : OutputFormat::SMTLIB1;
+    if (Mode == 2)
+      Options.Unwind.All = 2;
     translate(*M, OS, DiagStream, Options);
   }
   return 0;
