@@ -30,8 +30,8 @@
 #include "llvm/Support/raw_ostream.h"
 #include "llvm/Transforms/Utils/Cloning.h"
 #include "llvm/Transforms/Utils/FixIrreducible.h"
-#include "llvm/Transforms/Utils/LoopUtils.h"
 #include "llvm/Transforms/Utils/Local.h"
+#include "llvm/Transforms/Utils/LoopUtils.h"
 #include "llvm/Transforms/Utils/ValueMapper.h"
 
 #include <string>
@@ -68,8 +68,7 @@ static CallInst *appendCut(BasicBlock *B, Function *Cut, StringRef Label,
   LLVMContext &Ctx = B->getContext();
   CallInst *Call = CallInst::Create(Cut, {}, "", B);
   Call->setDoesNotReturn();
-  Call->setMetadata(CutKind,
-                    MDNode::get(Ctx, {MDString::get(Ctx, Label)}));
+  Call->setMetadata(CutKind, MDNode::get(Ctx, {MDString::get(Ctx, Label)}));
   Call->setDebugLoc(std::move(Loc));
   new UnreachableInst(Ctx, B);
   return Call;
@@ -173,16 +172,16 @@ private:
 
 void LoopUnwinder::unwind(unsigned Times) {
   std::vector<BasicBlock *> Blocks(L.block_begin(), L.block_end());
-  std::string Label = "loop@" + escapeName(F.getName()) + "@" +
-                      escapeName(Header->getName());
+  std::string Label =
+      "loop@" + escapeName(F.getName()) + "@" + escapeName(Header->getName());
   DebugLoc Loc;
   for (BasicBlock *Pred : predecessors(Header))
     if (L.contains(Pred)) {
       Loc = Pred->getTerminator()->getDebugLoc();
       break;
     }
-  BasicBlock *CutBlock = BasicBlock::Create(
-      F.getContext(), Header->getName() + "#cut", &F);
+  BasicBlock *CutBlock =
+      BasicBlock::Create(F.getContext(), Header->getName() + "#cut", &F);
   appendCut(CutBlock, Cut, Label, Loc);
 
   if (Times == 0) {

@@ -4,10 +4,10 @@
 // makes to a function with a body is followed, by inlining it (LLVM's
 // InlineFunction), transitively; calls through a pointer first dispatch over
 // the functions whose address is taken and whose type fits. Recursion is
-// followed to the depth of --unwind, and refused without it. Undefined behaviour that a call itself has under LLVM's
-// semantics (poison passed to a noundef parameter or returned from a
-// noundef result) is kept as an explicit branch on the value, which
-// inlining would otherwise drop.
+// followed to the depth of --unwind, and refused without it. Undefined
+// behaviour that a call itself has under LLVM's semantics (poison passed to a
+// noundef parameter or returned from a noundef result) is kept as an explicit
+// branch on the value, which inlining would otherwise drop.
 //
 //===----------------------------------------------------------------------===//
 
@@ -37,8 +37,7 @@ llvm::Function *entryFunction(llvm::Module &M, llvm::StringRef Entry,
 /// Entry and every function with a body that its calls may enter,
 /// transitively (calls through pointers: the functions they may dispatch
 /// to), in the module's order.
-std::vector<llvm::Function *> calledFrom(llvm::Module &M,
-                                         llvm::Function *Entry,
+std::vector<llvm::Function *> calledFrom(llvm::Module &M, llvm::Function *Entry,
                                          const MarkerNames &Markers);
 
 /// Inlines into Entry every call it makes, transitively, to a function with

@@ -32,9 +32,8 @@ static std::string boundsText(const UnwindBounds &Bounds) {
     OS << "every loop " << *Bounds.All << " times, recursion to depth "
        << *Bounds.All;
   for (const LoopBound &B : Bounds.Loops)
-    OS << (Text.empty() ? "" : ", ") << "loop "
-       << printableText(B.Function) << ":" << printableText(B.Header) << " "
-       << B.Times << " times";
+    OS << (Text.empty() ? "" : ", ") << "loop " << printableText(B.Function)
+       << ":" << printableText(B.Header) << " " << B.Times << " times";
   return Text;
 }
 

@@ -25,12 +25,17 @@ std::string unescape(const std::string &S) {
 
 TEST(SMT2Naming, EscapeTable) {
   const std::pair<const char *, const char *> Cases[] = {
-      {"if.then", "if.then"}, {"a b", "a$20b"},
-      {"$", "$24"},           {"a$20b", "a$2420b"},
-      {"|x|", "$7Cx$7C"},     {"@", "$40"},
-      {"%3", "$253"},         {"caf\xC3\xA9", "caf$C3$A9"},
+      {"if.then", "if.then"},
+      {"a b", "a$20b"},
+      {"$", "$24"},
+      {"a$20b", "a$2420b"},
+      {"|x|", "$7Cx$7C"},
+      {"@", "$40"},
+      {"%3", "$253"},
+      {"caf\xC3\xA9", "caf$C3$A9"},
       // The iterations of a copy made by unwinding, innermost loop first.
-      {"for.body#3", "for.body@3"}, {"in#1#12", "in@1@12"},
+      {"for.body#3", "for.body@3"},
+      {"in#1#12", "in@1@12"},
   };
   for (const auto &[Name, Escaped] : Cases)
     EXPECT_EQ(escapeName(Name), Escaped) << Name;
