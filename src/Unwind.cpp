@@ -296,7 +296,8 @@ std::pair<Loop *, unsigned> nextLoop(Function &F, LoopInfo &LI,
 } // namespace
 
 bool unwindLoops(Module &M, ArrayRef<Function *> Functions,
-                 const UnwindBounds &Bounds, Function *Cut, raw_ostream &Diag) {
+                 const UnwindBounds &Bounds, Function *Cut,
+                 uint64_t MaxInstructions, raw_ostream &Diag) {
   FunctionAnalysisManager FAM;
   PassBuilder PB;
   PB.registerFunctionAnalyses(FAM);
@@ -319,6 +320,23 @@ bool unwindLoops(Module &M, ArrayRef<Function *> Functions,
              << "': the loop at block '"
              << printableText(L->getHeader()->getName())
              << "' cannot be unwound: " << Why << "\n";
+        return false;
+      }
+      // Refused before anything is copied: nested loops multiply.
+      uint64_t Body = 0;
+      for (BasicBlock *B : L->blocks())
+        Body += B->size();
+      uint64_t Size = F->getInstructionCount();
+      if (Times > 1 && Size + (Times - 1) * Body > MaxInstructions) {
+        Diag << "quelmar: function '" << printableText(F->getName())
+             << "': unwinding the loop at block '"
+             << printableText(L->getHeader()->getName()) << "' " << Times
+             << " times would make the function "
+             << Size + (Times - 1) * Body
+             << " instructions long, more than the limit of "
+             << MaxInstructions
+             << " (--max-instructions); lower the bound (--unwind, "
+                "--unwind-loop) or raise the limit\n";
         return false;
       }
       formLCSSARecursively(*L, DT, &LI, nullptr);

@@ -18,6 +18,7 @@
 #include "llvm/ADT/ArrayRef.h"
 #include "llvm/ADT/StringRef.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,10 +73,11 @@ bool checkLoopBounds(llvm::Module &M, const UnwindBounds &Bounds,
 /// without a bound are left as they are. Returns false with a message on
 /// Diag when a bounded loop cannot be copied (a block's address is taken,
 /// or it holds an indirectbr, a callbr or a call that may not be
-/// duplicated).
+/// duplicated), or when its copies would make the function longer than
+/// MaxInstructions.
 bool unwindLoops(llvm::Module &M, llvm::ArrayRef<llvm::Function *> Functions,
                  const UnwindBounds &Bounds, llvm::Function *Cut,
-                 llvm::raw_ostream &Diag);
+                 uint64_t MaxInstructions, llvm::raw_ostream &Diag);
 
 } // namespace quelmar
 

@@ -188,7 +188,7 @@ std::vector<Function *> calledFrom(Module &M, Function *Entry,
 
 bool inlineIntoEntry(Module &M, Function *F, const MarkerNames &Markers,
                      std::optional<unsigned> Depth, Function *Cut,
-                     raw_ostream &Diag) {
+                     uint64_t MaxInstructions, raw_ostream &Diag) {
   std::vector<Function *> Cycle;
   if (!Depth && findRecursion(M, Markers, F, Cycle)) {
     Diag << "quelmar: --entry " << printableText(F->getName())
@@ -217,6 +217,10 @@ bool inlineIntoEntry(Module &M, Function *F, const MarkerNames &Markers,
       Times += History[H].Callee == G;
     return Times;
   };
+  // The entry's length, kept up to date as bodies are inlined (callees do
+  // not change): a call tree grows fast, and is refused before it is built.
+  uint64_t Size = F->getInstructionCount();
+  DenseMap<Function *, uint64_t> CalleeSize;
   LLVMContext &Ctx = M.getContext();
   unsigned Done = Ctx.getMDKindID("quelmar.followed");
   for (bool Changed = true; Changed;) {
@@ -250,6 +254,18 @@ bool inlineIntoEntry(Module &M, Function *F, const MarkerNames &Markers,
         ToCut.push_back({WeakVH(Call), Callee});
         continue;
       }
+      auto [It, New] = CalleeSize.try_emplace(Callee, 0);
+      if (New)
+        It->second = Callee->getInstructionCount();
+      if (Size + It->second > MaxInstructions) {
+        Diag << "quelmar: --entry " << printableText(F->getName())
+             << ": inlining the calls it makes would make it more than "
+             << MaxInstructions
+             << " instructions long, the limit (--max-instructions); lower "
+                "the bound of unwinding or raise the limit\n";
+        return false;
+      }
+      Size += It->second;
       keepNoUndefChecks(*Call);
       HistoryOf.erase(Call);
       InlineFunctionInfo IFI;

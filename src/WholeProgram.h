@@ -16,6 +16,7 @@
 
 #include "llvm/ADT/StringRef.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -45,10 +46,12 @@ std::vector<llvm::Function *> calledFrom(llvm::Module &M, llvm::Function *Entry,
 /// of a function named by --warn-on is not entered). A recursive call is
 /// followed Depth times, and then made a cut (a call of Cut); without Depth,
 /// recursion is refused. Returns false with a message on Diag when the
-/// calls recurse and Depth is not given.
+/// calls recurse and Depth is not given, or when inlining would make Entry
+/// longer than MaxInstructions.
 bool inlineIntoEntry(llvm::Module &M, llvm::Function *Entry,
                      const MarkerNames &Markers, std::optional<unsigned> Depth,
-                     llvm::Function *Cut, llvm::raw_ostream &Diag);
+                     llvm::Function *Cut, uint64_t MaxInstructions,
+                     llvm::raw_ostream &Diag);
 
 } // namespace quelmar
 

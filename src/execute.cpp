@@ -66,11 +66,13 @@ int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
       for (Function &F : M)
         if (!F.isDeclaration())
           Unwound.push_back(&F);
-    if (!unwindLoops(M, Unwound, Options.Unwind, Cut, Diag))
+    if (!unwindLoops(M, Unwound, Options.Unwind, Cut, Options.MaxInstructions,
+                     Diag))
       return 1;
   }
   if (Entry &&
-      !inlineIntoEntry(M, Entry, Markers, Options.Unwind.All, Cut, Diag))
+      !inlineIntoEntry(M, Entry, Markers, Options.Unwind.All, Cut,
+                       Options.MaxInstructions, Diag))
     return 1;
   if (Options.Prepared)
     M.print(*Options.Prepared, nullptr);

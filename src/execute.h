@@ -61,6 +61,9 @@ struct TranslateOptions {
   /// SMT-LIB 2 only: the goal is a run that goes beyond the bounds (reaches
   /// a cut) with no stop, instead of a run within them that reaches a warn.
   bool UnwindCheck = false;
+  /// SMT-LIB 2 only: unwinding and inlining may not make a function longer
+  /// than this (in instructions); they are refused instead.
+  uint64_t MaxInstructions = 2000000;
 };
 
 /// Checks, prepares and translates M into a benchmark written to Out.

@@ -31,12 +31,15 @@ std::string preparedname;
 bool strict = false;
 quelmar::UnwindBounds unwindbounds;
 bool unwindcheck = false;
+uint64_t maxinstructions = 2000000;
+bool maxinstructionsgiven = false;
 
 static const char *Usage =
     "Usage: quelmar [--smt2 [--entry NAME] [--check-ub] [--check-overflow]\n"
     "               [--strict] [--c-assert] [--svcomp] [--warn-on NAME]\n"
     "               [--stop-on NAME] [--assume-on NAME] [--unwind N]\n"
-    "               [--unwind-loop FUNCTION:BLOCK=N] [--unwind-check]]\n"
+    "               [--unwind-loop FUNCTION:BLOCK=N] [--unwind-check]\n"
+    "               [--max-instructions N]]\n"
     "               [--prepared FILE] [-i] INPUT [-o OUTPUT]\n"
     "Translates an LLVM IR module (bitcode or text; '-' reads standard input)\n"
     "into an SMT-LIB 1.2 benchmark (default output out.smt; '-' writes\n"
@@ -70,6 +73,9 @@ static const char *Usage =
     "                    FUNCTION is unwound N times\n"
     "  --unwind-check    with --smt2: ask whether a run reaches a cut (goes\n"
     "                    beyond the bounds) instead of a warn\n"
+    "  --max-instructions N\n"
+    "                    with --smt2: unwinding and inlining may make a\n"
+    "                    function at most N instructions long (2000000)\n"
     "  --help     show this text\n"
     "  --version  show the version\n";
 
@@ -122,7 +128,8 @@ static bool isOption(const char *A) {
 /// position.
 static bool isValueFlag(const char *A) {
   return !std::strcmp(A, "--entry") || !std::strcmp(A, "--prepared") ||
-         !std::strcmp(A, "--unwind") || !std::strcmp(A, "--unwind-loop");
+         !std::strcmp(A, "--unwind") || !std::strcmp(A, "--unwind-loop") ||
+         !std::strcmp(A, "--max-instructions");
 }
 
 /// The largest bound accepted: each unit is a copy of every loop body.
@@ -145,6 +152,21 @@ static bool parseLoopBound(llvm::StringRef Text, quelmar::LoopBound &B) {
   B.Function = Text.take_front(Colon).str();
   B.Header = Text.slice(Colon + 1, Equals).str();
   return parseBound(Text.drop_front(Equals + 1), B.Times);
+}
+
+/// Takes the value of --max-instructions, a whole number from 1, or ends
+/// the process.
+static void takeLimit(const char *Value) {
+  llvm::StringRef Text(Value);
+  if (Text.empty() ||
+      Text.find_first_not_of("0123456789") != llvm::StringRef::npos ||
+      Text.getAsInteger(10, maxinstructions) || !maxinstructions) {
+    std::cout << "quelmar: --max-instructions " << Value
+              << ": expected a whole number from 1\n"
+              << std::flush;
+    std::exit(1);
+  }
+  maxinstructionsgiven = true;
 }
 
 /// Takes the value of --unwind or --unwind-loop, or ends the process.
@@ -216,10 +238,14 @@ void check_args(int argc, char **argv) {
     if (isValueFlag(A)) {
       if (i + 1 >= argc)
         reject("Invalid parameters...\n");
-      if (A[2] == 'u')
-        takeBound(A, argv[i + 1]);
+      if (!std::strcmp(A, "--entry"))
+        entryname = argv[i + 1];
+      else if (!std::strcmp(A, "--prepared"))
+        preparedname = argv[i + 1];
+      else if (!std::strcmp(A, "--max-instructions"))
+        takeLimit(argv[i + 1]);
       else
-        (A[2] == 'e' ? entryname : preparedname) = argv[i + 1];
+        takeBound(A, argv[i + 1]);
       i += 2;
       continue;
     }
@@ -268,9 +294,10 @@ void check_args(int argc, char **argv) {
     std::cout << "quelmar: --strict needs --smt2\n" << std::flush;
     std::exit(1);
   }
-  if ((unwindbounds.any() || unwindcheck) && !smt2output) {
-    std::cout << "quelmar: --unwind, --unwind-loop and --unwind-check need "
-                 "--smt2\n"
+  if ((unwindbounds.any() || unwindcheck || maxinstructionsgiven) &&
+      !smt2output) {
+    std::cout << "quelmar: --unwind, --unwind-loop, --unwind-check and "
+                 "--max-instructions need --smt2\n"
               << std::flush;
     std::exit(1);
   }
@@ -328,6 +355,7 @@ int main(int argc, char **argv) {
   Options.Strict = strict;
   Options.Unwind = unwindbounds;
   Options.UnwindCheck = unwindcheck;
+  Options.MaxInstructions = maxinstructions;
   quelmar::execute E;
   return E.exec(inputfilename, outputfilename, Options);
 }
