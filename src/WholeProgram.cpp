@@ -200,9 +200,10 @@ bool inlineIntoEntry(Module &M, Function *F, const MarkerNames &Markers,
   }
   // Dispatch and inline until no call of the entry enters a body. Each
   // call knows the chain of calls it was inlined through (History, as
-  // LLVM's inliner keeps it), and a call of a function that the chain
-  // holds Depth times already is cut. So every round goes one call deeper
-  // within a bounded depth, and this ends. A call through a pointer stays
+  // LLVM's inliner keeps it), and a call of a function that its chain
+  // holds more than Depth times already is cut: Depth recursive calls are
+  // followed. So every round goes one call deeper within a bounded depth,
+  // and this ends. A call through a pointer stays
   // indirect where the pointer is none of the targets, and a call LLVM
   // cannot inline stays too: a mark keeps either from being taken again.
   struct Inlined {
