@@ -295,18 +295,24 @@ std::pair<Loop *, unsigned> nextLoop(Function &F, LoopInfo &LI,
 
 } // namespace
 
-bool unwindLoops(Module &M, ArrayRef<Function *> Functions,
-                 const UnwindBounds &Bounds, Function *Cut,
-                 uint64_t MaxInstructions, raw_ostream &Diag) {
+void makeReducible(Module &M) {
   FunctionAnalysisManager FAM;
   PassBuilder PB;
   PB.registerFunctionAnalyses(FAM);
   FixIrreduciblePass FixIrreducible;
+  for (Function &F : M)
+    if (!F.isDeclaration()) {
+      FixIrreducible.run(F, FAM);
+      FAM.clear();
+    }
+}
+
+bool unwindLoops(Module &M, ArrayRef<Function *> Functions,
+                 const UnwindBounds &Bounds, Function *Cut,
+                 uint64_t MaxInstructions, raw_ostream &Diag) {
   for (Function *F : Functions) {
     if (F->isDeclaration())
       continue;
-    FixIrreducible.run(*F, FAM);
-    FAM.clear();
     // Each loop unwound changes the blocks of those around it: the loops
     // are found again after each one.
     for (;;) {

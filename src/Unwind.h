@@ -63,13 +63,19 @@ void cutAt(llvm::CallBase &Call, llvm::Function *Cut, llvm::StringRef Label);
 /// when the call carries none.
 std::string cutLabel(const llvm::CallBase &Call);
 
-/// Checks that each loop of Bounds.Loops names a loop of M, before anything
-/// is changed. Returns false with a message on Diag otherwise.
+/// Makes every cycle of every function of M a loop, with LLVM's
+/// FixIrreducible: an irreducible cycle gets a new header, irr.guard, that
+/// dispatches to the blocks it was entered by.
+void makeReducible(llvm::Module &M);
+
+/// Checks that each loop of Bounds.Loops names a loop of M (after
+/// makeReducible), before any is unwound. Returns false with a message on
+/// Diag otherwise.
 bool checkLoopBounds(llvm::Module &M, const UnwindBounds &Bounds,
                      llvm::raw_ostream &Diag);
 
 /// Unwinds every loop of each of Functions that Bounds bounds, innermost
-/// first, each to its own bound, after making their cycles loops. Loops
+/// first, each to its own bound (makeReducible first). Loops
 /// without a bound are left as they are. Returns false with a message on
 /// Diag when a bounded loop cannot be copied (a block's address is taken,
 /// or it holds an indirectbr, a callbr or a call that may not be
