@@ -7,13 +7,32 @@ reference for reading and printing a module) and
 opt-19 -passes=verify,lower-invoke,simplifycfg -disable-output (the part of
 quelmar's pipeline that LLVM does). It prints median wall time and peak
 memory of each, the ratios against opt and llvm-dis, and quelmar's time per
-instruction; then the stress shapes and the growth of the default output.
-A benchmark, not a test: it prints figures and fails only if a run fails.
+instruction; then the stress shapes, the growth of the default output and
+the cost of inlining with --entry.
+
+The unwinding section translates one generated loop (a 20-instruction body
+on a loop-carried value, its count an input, a warn after it) with
+--smt2 --unwind N for N = 0, 10, 100, 1000, 10000, and prints per N the
+median wall and CPU time, peak memory, script bytes and the instructions of
+the module as translated (--prepared), the time and bytes per copy of the
+body ((figure at N - figure at N=0) / N) and their ratios to those at
+N=1000, which should stay near 1; then z3's and cvc5's time and answer on
+each script (one run each, --solver-timeout seconds at most; a solver that
+timed out is not run on the larger N, one that is not installed is not
+run); then the same for a nest of three loops at --unwind 20 (8,000 copies
+of the innermost body). Its default run takes about 4 minutes, most of it
+solvers that time out.
+
+A benchmark, not a test: it prints figures and fails only if a run of
+quelmar fails.
 
   bench/run.py [--quelmar build/quelmar] [--sizes 100000,1000000] [--runs 5]
+               [--only scaling|stress|growth|inlining|unwinding]
+               [--solver-timeout 60]
 """
 import argparse
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -25,8 +44,9 @@ BIN = "/usr/lib/llvm-19/bin"
 
 
 def measure(cmd, runs):
-    """Median wall seconds and median peak RSS (MB) of cmd over runs."""
-    times, rss = [], []
+    """Median wall seconds, median peak RSS (MB) and median CPU seconds (user
+    and system) of cmd over runs."""
+    times, rss, cpu = [], [], []
     for k in range(runs + 1):
         start = time.perf_counter()
         p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
@@ -39,7 +59,8 @@ def measure(cmd, runs):
         if k:  # the first run warms the caches up
             times.append(elapsed)
             rss.append(usage.ru_maxrss / 1024)
-    return statistics.median(times), statistics.median(rss)
+            cpu.append(usage.ru_utime + usage.ru_stime)
+    return statistics.median(times), statistics.median(rss), statistics.median(cpu)
 
 
 def instructions(ll):
@@ -189,12 +210,214 @@ def inlining(args, work):
         print("%-36s %9d | %5.2fs %5.0fMB | %10d %8.1f" % (name, n, q2[0], q2[1], size, size / n))
 
 
+# The body of the unwound loop: a chain of operations on the loop-carried
+# value, as (opcode, constant) pairs; step() computes one pass the way the IR
+# does, so that the warn's condition is known to be reachable.
+LOOP_OPS = (("add", 7), ("xor", 0x5BD1E995), ("mul", 3), ("sub", 11), ("shl", 3),
+            ("or", 1), ("lshr", 2), ("add", 0x1234), ("xor", 0xFF00), ("mul", 5),
+            ("add", 0x7FFFFFFF), ("add", 0x9E37), ("xor", 13), ("sub", 1), ("add", 3))
+BINOPS = {"add": lambda a, b: a + b, "sub": lambda a, b: a - b, "mul": lambda a, b: a * b,
+          "xor": lambda a, b: a ^ b, "or": lambda a, b: a | b, "and": lambda a, b: a & b,
+          "shl": lambda a, b: a << b, "lshr": lambda a, b: a >> b}
+WARN_PASSES, WARN_START = 7, 12345
+
+
+def i32(v):
+    """v as the signed literal LLVM prints for an i32."""
+    v &= 0xFFFFFFFF
+    return v - (1 << 32) if v >= 1 << 31 else v
+
+
+def loop_module():
+    """main(n, k): a rotated loop whose block holds 20 instructions (two phis,
+    LOOP_OPS, the increment, the exit test against the input n and the
+    branch), then a warn if the last value is what WARN_PASSES passes from
+    k = WARN_START give: a warn that a run within any bound >= WARN_PASSES
+    reaches, so every script is sat."""
+    acc = WARN_START
+    for _ in range(WARN_PASSES):
+        for op, c in LOOP_OPS:
+            acc = BINOPS[op](acc, c) & 0xFFFFFFFF
+    last = "%%x%d" % (len(LOOP_OPS) - 1)
+    lines = ["define i32 @main(i32 %n, i32 %k) {", "entry:", "  br label %loop", "loop:",
+             "  %i = phi i32 [ 0, %entry ], [ %i.next, %loop ]",
+             "  %%acc = phi i32 [ %%k, %%entry ], [ %s, %%loop ]" % last]
+    prev = "%acc"
+    for j, (op, c) in enumerate(LOOP_OPS):
+        lines.append("  %%x%d = %s i32 %s, %d" % (j, op, prev, i32(c)))
+        prev = "%%x%d" % j
+    lines += ["  %i.next = add i32 %i, 1", "  %more = icmp slt i32 %i.next, %n",
+              "  br i1 %more, label %loop, label %exit", "exit:",
+              "  %%hit = icmp eq i32 %s, %d" % (last, i32(acc)),
+              "  br i1 %hit, label %warn, label %done", "warn:",
+              "  call void (...) @verif_warn()", "  br label %done", "done:",
+              "  ret i32 %s" % last, "}", "declare void @verif_warn(...)"]
+    return "\n".join(lines) + "\n"
+
+
+def nest_module():
+    """main(a, b, c, s): three rotated loops nested, a passes of b passes of c
+    passes of an innermost body of 5 operations on s and the three counters;
+    a warn after the nest if the result is what a=3, b=2, c=4 give."""
+    acc = 91
+    for i in range(3):
+        for j in range(2):
+            for k in range(4):
+                acc = ((((acc + i) ^ j) * 3 + k) ^ 12345) & 0xFFFFFFFF
+    text = """define i32 @main(i32 %a, i32 %b, i32 %c, i32 %s) {
+entry:
+  br label %outer
+outer:
+  %i = phi i32 [ 0, %entry ], [ %i.next, %outer.latch ]
+  %acc.o = phi i32 [ %s, %entry ], [ %y.j, %outer.latch ]
+  br label %middle
+middle:
+  %j = phi i32 [ 0, %outer ], [ %j.next, %middle.latch ]
+  %acc.m = phi i32 [ %acc.o, %outer ], [ %y, %middle.latch ]
+  br label %inner
+inner:
+  %k = phi i32 [ 0, %middle ], [ %k.next, %inner ]
+  %acc = phi i32 [ %acc.m, %middle ], [ %y, %inner ]
+  %t0 = add i32 %acc, %i
+  %t1 = xor i32 %t0, %j
+  %t2 = mul i32 %t1, 3
+  %t3 = add i32 %t2, %k
+  %y = xor i32 %t3, 12345
+  %k.next = add i32 %k, 1
+  %more.k = icmp slt i32 %k.next, %c
+  br i1 %more.k, label %inner, label %middle.latch
+middle.latch:
+  %j.next = add i32 %j, 1
+  %more.j = icmp slt i32 %j.next, %b
+  br i1 %more.j, label %middle, label %outer.latch
+outer.latch:
+  %y.j = phi i32 [ %y, %middle.latch ]
+  %i.next = add i32 %i, 1
+  %more.i = icmp slt i32 %i.next, %a
+  br i1 %more.i, label %outer, label %exit
+exit:
+  %hit = icmp eq i32 %y.j, TARGET
+  br i1 %hit, label %warn, label %done
+warn:
+  call void (...) @verif_warn()
+  br label %done
+done:
+  ret i32 %y.j
+}
+declare void @verif_warn(...)
+"""
+    return text.replace("TARGET", str(i32(acc)))
+
+
+def solve(solver, script, timeout):
+    """(seconds, answer) of one run of solver on script; answer is "timeout"
+    when it was stopped after timeout seconds."""
+    cmd = [solver, script] if os.path.basename(solver) == "z3" else [solver, "--lang=smt2", script]
+    start = time.perf_counter()
+    p = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    try:
+        out, _ = p.communicate(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        p.communicate()
+        return time.perf_counter() - start, "timeout"
+    words = out.decode(errors="replace").split()
+    return time.perf_counter() - start, words[0] if words else "no answer"
+
+
+class Solvers:
+    """z3 and cvc5 where installed; a solver that ran out of time on one
+    script is not run on the larger ones of the same series."""
+
+    def __init__(self, timeout):
+        self.timeout = timeout
+        self.found = [(name, shutil.which(name)) for name in ("z3", "cvc5")]
+        for name, path in self.found:
+            if path is None:
+                print("(%s is not installed: not run)" % name)
+
+    def cells(self, script, gave_up):
+        cells = []
+        for name, path in self.found:
+            if path is None:
+                cells.append("not installed")
+            elif name in gave_up:
+                cells.append("not run")
+            else:
+                seconds, answer = solve(path, script, self.timeout)
+                if answer == "timeout":
+                    gave_up.add(name)
+                    cells.append("timeout >%ds" % self.timeout)
+                else:
+                    cells.append("%7.2fs %s" % (seconds, answer))
+        return cells
+
+
+def unwinding(args, work):
+    """The cost of --unwind N: a loop copied N times should cost the same per
+    copy at every N, in time and in script bytes."""
+    runs = args.runs
+    ll = os.path.join(work, "loop.ll")
+    with open(ll, "w") as f:
+        f.write(loop_module())
+    out = os.path.join(work, "loop%d.smt2")
+    prepared = os.path.join(work, "loop.prepared.ll")
+    print("\nUnwinding: one loop of 20 instructions, its count an input, a warn after it; "
+          "--smt2 --unwind N (median of %d)" % runs)
+    print("per copy = (figure at N - figure at N=0) / N; cpu = user + system time; "
+          "/1000 = ratio to the figure per copy at N=1000")
+    print("%6s | %-19s | %10s %8s %6s | %7s %7s %7s | %-28s" % (
+        "N", "--smt2 wall cpu mem", "bytes", "insts", "B/inst", "ms/copy", "cpu ms", "B/copy",
+        "/1000: time   cpu   bytes"))
+    rows = {}
+    for n in (0, 10, 100, 1000, 10000):
+        t, mb, cpu = measure([args.quelmar, "--smt2", "--unwind", str(n), ll, "-o", out % n], runs)
+        subprocess.run([args.quelmar, "--smt2", "--unwind", str(n), ll, "-o", os.devnull,
+                        "--prepared", prepared], check=True)
+        rows[n] = (t, cpu, mb, os.path.getsize(out % n), instructions(prepared))
+    base = rows[0]
+    per = {n: [(row[k] - base[k]) / n for k in (0, 1, 3)] for n, row in rows.items() if n}
+    for n, (t, cpu, mb, size, insts) in rows.items():
+        line = "%6d | %5.2fs %5.2fs %4.0fMB | %10d %8d %6.1f |" % (n, t, cpu, mb, size, insts, size / insts)
+        if n:
+            ratios = [a / b for a, b in zip(per[n], per[1000])]
+            line += " %7.4f %7.4f %7.1f | %11.2f %5.2f %7.2f" % tuple(
+                [per[n][0] * 1e3, per[n][1] * 1e3, per[n][2]] + ratios)
+        print(line)
+
+    print("\nSolving those scripts (sat expected: the warn is reached after %d passes), "
+          "one run each, %d s at most" % (WARN_PASSES, args.solver_timeout))
+    solvers = Solvers(args.solver_timeout)
+    print("%6s | %-22s | %-22s" % ("N", "z3", "cvc5"))
+    gave_up = set()
+    for n in (10, 100, 1000, 10000):
+        print("%6d | %-22s | %-22s" % ((n,) + tuple(solvers.cells(out % n, gave_up))), flush=True)
+    if gave_up:
+        print("(not run: timed out on a smaller N)")
+
+    ll = os.path.join(work, "nest.ll")
+    with open(ll, "w") as f:
+        f.write(nest_module())
+    out = os.path.join(work, "nest.smt2")
+    t, mb, cpu = measure([args.quelmar, "--smt2", "--unwind", "20", ll, "-o", out], runs)
+    subprocess.run([args.quelmar, "--smt2", "--unwind", "20", ll, "-o", os.devnull,
+                    "--prepared", prepared], check=True)
+    size, insts = os.path.getsize(out), instructions(prepared)
+    print("\nA nest of three loops, each count an input, --unwind 20 (8,000 copies of the "
+          "innermost body; sat expected)")
+    print("%-19s | %10s %8s %6s | %-22s | %-22s" % ("--smt2 wall cpu mem", "bytes", "insts", "B/inst", "z3", "cvc5"))
+    print("%5.2fs %5.2fs %4.0fMB | %10d %8d %6.1f | %-22s | %-22s" % (
+        (t, cpu, mb, size, insts, size / insts) + tuple(solvers.cells(out, set()))))
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--quelmar", default=os.path.join(HERE, "..", "build", "quelmar"))
     p.add_argument("--sizes", default="100000,200000,500000,1000000")
     p.add_argument("--runs", type=int, default=5)
-    p.add_argument("--only", choices=["scaling", "stress", "growth", "inlining"])
+    p.add_argument("--only", choices=["scaling", "stress", "growth", "inlining", "unwinding"])
+    p.add_argument("--solver-timeout", type=int, default=60,
+                   help="seconds for one solver run in the unwinding section")
     args = p.parse_args()
     args.sizes = [int(s) for s in args.sizes.split(",")]
     with tempfile.TemporaryDirectory() as work:
@@ -206,6 +429,8 @@ def main():
             growth(args, work)
         if args.only in (None, "inlining"):
             inlining(args, work)
+        if args.only in (None, "unwinding"):
+            unwinding(args, work)
 
 
 if __name__ == "__main__":
