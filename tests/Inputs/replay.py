@@ -219,6 +219,13 @@ def replay(ll_path, smt2_path, function=None, z3="z3", lli="lli-19", workdir=Non
         return _replay(ll_path, smt2_path, function, z3, lli, workdir or tmp, marker_names(quelmar_args), record)
 
 
+def is_noreturn(line, groups):
+    """Whether a call or a header says noreturn, itself or in its attribute
+    groups (#N; a quoted name such as %"x#2" is none)."""
+    line = re.sub(r'"[^"]*"', '""', line).split(";")[0]
+    return "noreturn" in re.sub(r"#\d+", lambda m: groups.get(m.group(0), ""), line)
+
+
 def is_cut_call(line, callee):
     """Whether a call is one of the cuts of an unwound module: a call of
     quelmar.cut (or of the next free name), marked !quelmar.cut."""
@@ -249,7 +256,7 @@ def _replay(ll_path, smt2_path, function, z3, lli, workdir, named, record):
     groups = dict(re.findall(r"^attributes (#\d+) = \{(.*)\}", text, re.M))
 
     def noreturn(line):
-        return "noreturn" in re.sub(r"#\d+", lambda m: groups.get(m.group(0), ""), line.split(";")[0])
+        return is_noreturn(line, groups)
 
     headers = {}
     for line in lines:
@@ -473,7 +480,7 @@ def _replay_original(ll_path, record, lli, workdir, named, follow):
     groups = dict(re.findall(r"^attributes (#\d+) = \{(.*)\}", text, re.M))
 
     def noreturn(line):
-        return "noreturn" in re.sub(r"#\d+", lambda m: groups.get(m.group(0), ""), line.split(";")[0])
+        return is_noreturn(line, groups)
 
     headers = {}
     for line in lines:
