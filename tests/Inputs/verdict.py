@@ -4,8 +4,9 @@ usage: verdict.py PROGRAM.c INCLUDE_DIR OUTPUT_PREFIX [clang options...]
                   [--quelmar quelmar options...]
 
 The program is compiled with clang-19 -O1 -fno-discard-value-names (plus
-the clang options given), and translated with quelmar --smt2 (plus the
-options after --quelmar). The module must still hold a call of verif_warn,
+the clang options given; --opt=PASSES among them runs opt-19 -passes=PASSES
+on the compiled module, as after -O0 -Xclang -disable-O0-optnone), and
+translated with quelmar --smt2 (plus the options after --quelmar). The module must still hold a call of verif_warn,
 or of a function that the options take as a warn, unless the program says
 "NO-WARN-CALL": clang may delete a warn call it proves unreachable, and the
 verdict would then test nothing. Prints what solve.py prints; after a sat
@@ -41,11 +42,15 @@ if "--quelmar" in extra:
     extra, flags = extra[:at], extra[at + 1:]
 warns = ["verif_warn"] + [n for n, k in replay.marker_names(flags).items() if k == "warn"]
 ll, smt2 = prefix + ".ll", prefix + ".smt2"
+passes = [e[len("--opt="):] for e in extra if e.startswith("--opt=")]
+extra = [e for e in extra if not e.startswith("--opt=")]
 subprocess.run(
     ["clang-19", "-O1", "-fno-discard-value-names", "-I", include, "-emit-llvm",
      "-S", program, "-o", ll] + extra,
     check=True,
 )
+for p in passes:
+    subprocess.run(["opt-19", "-S", "-passes=" + p, ll, "-o", ll], check=True)
 text = open(ll, encoding="utf-8").read()
 if "NO-WARN-CALL" not in open(program, encoding="utf-8").read():
     calls = [l for l in text.splitlines()
