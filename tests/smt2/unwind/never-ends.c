@@ -9,6 +9,12 @@
 // result may be poison (clang marks no C result noundef), and a k that is
 // poison would make the loop's test undefined behaviour, which ends a run.
 //
+// Against that, -DCALL loops for ever calling input(): an external call may
+// end the program (exit inside it), so the run that reaches the warn and
+// ends in the loop's first call completes: --unwind 1 is sat (the replay
+// ends the run in that call, as the run of the program then does), while
+// --unwind 0 cuts the loop's entry before the call: unsat.
+//
 // Natively the run with x == 5 prints the warn and is still running when
 // timeout stops it (status 124); the one with x == 4 ends.
 // (k == 7 in both.)
@@ -37,6 +43,12 @@
 // UNSAT: z3: unsat
 // UNSAT-NEXT: cvc5: unsat
 // UNSAT-NEXT: verdict: unsat
+// RUN: %verdict -DCALL --quelmar --unwind 0 | FileCheck --check-prefix=UNSAT %s
+// RUN: %verdict -DCALL --quelmar --unwind 1 | FileCheck --check-prefix=CALL %s
+// RUN: %verdict -DCALL --quelmar --unwind 3 | FileCheck --check-prefix=CALL %s
+// CALL: verdict: sat
+// CALL-NEXT: replay: warn reached (main, v@0@call=5, v@0@call1=[[#]]{{.*}}), the run ends in call 2 (@input){{$}}
+// CALL-NEXT: replay original: warn reached (main, input()=5, input()=[[#]], input() ends the run){{$}}
 // CUT: verdict: sat
 // CUT-NEXT: cuts reached: cut_0@loop@main@for.cond{{$}}
 // CUT-ODD: verdict: sat
@@ -48,7 +60,10 @@ int main(void) {
   unsigned k = input();
   if (x == 5 && k != 0) {
     verif_warn();
-#ifdef ODD
+#if defined(CALL)
+    for (;;)
+      input();
+#elif defined(ODD)
     k |= 1;
     while (1) {
       k += 2;
