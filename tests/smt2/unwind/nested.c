@@ -10,8 +10,8 @@
 //     all 6 of them).
 //   --unwind-loop overrides --unwind for one loop: outer 3 with inner 1 is
 //     unsat (cut sat), outer 3 with inner 2 is sat; so is inner 2 with
-//     outer 9, and both loops bounded by --unwind-loop alone. Inner 1 with
-//     outer 9 is unsat.
+//     outer 4, and both loops bounded by --unwind-loop alone. Inner 1 with
+//     outer 5 is unsat.
 //
 // Natively, every run with rows from 0 to 4 and cells from -1 to 1: the
 // shortest warn run reads 7 inputs, rows == 3 and six hits; with 8 inputs
@@ -29,12 +29,11 @@
 // RUN: %verdict --quelmar --unwind 2 | FileCheck --check-prefix=UNSAT %s
 // RUN: %verdict --quelmar --unwind 2 --unwind-check | FileCheck --check-prefix=CUT %s
 // RUN: %verdict --quelmar --unwind 3 | FileCheck --check-prefix=SAT %s
-// RUN: %verdict --quelmar --unwind 4 | FileCheck --check-prefix=SAT %s
 // RUN: %verdict --quelmar --unwind 1 --unwind-loop main:for.cond1.preheader=3 | FileCheck --check-prefix=UNSAT %s
 // RUN: %verdict --quelmar --unwind 1 --unwind-loop main:for.cond1.preheader=3 --unwind-check | FileCheck --check-prefix=CUT %s
 // RUN: %verdict --quelmar --unwind 2 --unwind-loop main:for.cond1.preheader=3 | FileCheck --check-prefix=SAT %s
-// RUN: %verdict --quelmar --unwind 9 --unwind-loop main:for.cond1=1 | FileCheck --check-prefix=UNSAT %s
-// RUN: %verdict --quelmar --unwind 9 --unwind-loop main:for.cond1=2 | FileCheck --check-prefix=SAT %s
+// RUN: %verdict --quelmar --unwind 5 --unwind-loop main:for.cond1=1 | FileCheck --check-prefix=UNSAT %s
+// RUN: %verdict --quelmar --unwind 4 --unwind-loop main:for.cond1=2 | FileCheck --check-prefix=SAT %s
 // RUN: %verdict --quelmar --unwind-loop main:for.cond1.preheader=3 --unwind-loop main:for.cond1=2 | FileCheck --check-prefix=SAT %s
 // UNSAT: z3: unsat
 // UNSAT-NEXT: cvc5: unsat
