@@ -560,7 +560,8 @@ def _replay_original(ll_path, record, lli, workdir, named, follow):
         body = []
         if kind == "assume":
             if not types or not re.fullmatch(r"i\d+|ptr", types[0]):
-                return False, "replay original: @%s is an assumption without an integer or pointer first argument" % callee
+                return False, ("replay original: @%s is an assumption without an integer or pointer first "
+                               "argument" % callee)
             body = ["  %%nonzero = icmp ne %s %%arg0, %s" % (types[0], "null" if types[0] == "ptr" else "0"),
                     "  br i1 %nonzero, label %holds, label %fails", "fails:",
                     "  call i32 @puts(ptr @__replay_false)", "  call i32 @fflush(ptr null)"] + leave + ["holds:"]

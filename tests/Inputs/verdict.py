@@ -6,10 +6,11 @@ usage: verdict.py PROGRAM.c INCLUDE_DIR OUTPUT_PREFIX [clang options...]
 The program is compiled with clang-19 -O1 -fno-discard-value-names (plus
 the clang options given; --opt=PASSES among them runs opt-19 -passes=PASSES
 on the compiled module, as after -O0 -Xclang -disable-O0-optnone), and
-translated with quelmar --smt2 (plus the options after --quelmar). The module must still hold a call of verif_warn,
-or of a function that the options take as a warn, unless the program says
-"NO-WARN-CALL": clang may delete a warn call it proves unreachable, and the
-verdict would then test nothing. Prints what solve.py prints; after a sat
+translated with quelmar --smt2 (plus the options after --quelmar). The
+module must still hold a call of verif_warn, or of a function that the
+options take as a warn, unless the program says "NO-WARN-CALL": clang may
+delete a warn call it proves unreachable, and the verdict would then test
+nothing. Prints what solve.py prints; after a sat
 verdict, z3's model is replayed as a run of the module (replay.py, told
 the quelmar options) and its line is printed, and the run must reach the
 warn.
