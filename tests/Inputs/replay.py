@@ -1,7 +1,7 @@
 """Replays a model of a --smt2 script as a real run of the module.
 
 usage: replay.py MODULE.ll SCRIPT.smt2 [--function NAME] [--z3 z3] [--lli lli-19]
-                 [--quelmar ARGS...]
+                 [--original PROGRAM.ll [--follow]] [--quelmar ARGS...]
 
 z3 gives a model of the script. The function it concerns is the one whose
 warn holds with none of its stops (or --function). A copy of the module is
@@ -19,11 +19,22 @@ then run under lli-19 in which
   * in that function, llvm.assume of false and unreachable print where
     the run ends and exit, since undefined behaviour ends a run and lli
     would go on (a division by zero stops the process by itself);
+  * in a module that quelmar unwound (--prepared), a call of the cut
+    (quelmar.cut, marked !quelmar.cut) prints "cut" and ends the run: the
+    run went beyond the bounds, which no model of the warn question does.
   * a driver calls the function with the model's arguments a@I@NAME.
-The run reaches the warn when it prints "warn" and no "stop". When it
-prints a stop after the warn with calls in between, the run is tried again
-with the first of those calls ending the program (exit(0)), since an
-external call need not return.
+The run reaches the warn when it prints "warn" and no "stop" or "cut".
+When it prints a stop or a cut after the warn with calls in between, the
+run is tried again with the first of those calls ending the program
+(exit(0)), since an external call need not return. Symbols write the '#'
+of the names of unwound copies as '@' (for.body#3 is b@I@for.body@3).
+
+With --original, a run that reaches the warn is checked on the program it
+was prepared from: PROGRAM.ll runs under lli-19 with each external function
+(every callee of the function, without --follow) returning the values that
+the run gave it, in the order of its calls, and one more line is printed:
+"replay original: warn reached (f, input()=7, ...)" or "... NOT reached",
+with a note where the calls differ from those recorded.
 
 Prints one line: "replay: warn reached (f, a@0@x=5, ...)" or "replay: warn
 NOT reached (...)" followed by what the model relies on that a run cannot
@@ -60,7 +71,9 @@ def smt_name(name):
         data = name.encode()
     if re.fullmatch(rb"\d+", data):
         return "%" + data.decode()
-    return "".join(chr(b) if chr(b).isalnum() and b < 128 or chr(b) in "_." else "$%02x" % b for b in data)
+    # Unwinding appends '#K' to the names of copies; the symbols write it '@'.
+    return "".join(chr(b) if chr(b).isalnum() and b < 128 or chr(b) in "_." else "@" if chr(b) == "#" else "$%02x" % b
+                   for b in data)
 
 
 def marker_names(args):
@@ -197,14 +210,29 @@ def constant(ty, value, body, tag):
     return "zeroinitializer"
 
 
-def replay(ll_path, smt2_path, function=None, z3="z3", lli="lli-19", workdir=None, quelmar_args=()):
+def replay(ll_path, smt2_path, function=None, z3="z3", lli="lli-19", workdir=None, quelmar_args=(), record=None):
     """(reached, one line of report); quelmar_args are the arguments the
-    script was written with."""
+    script was written with. When the warn is reached and record is a dict,
+    it is given what replay_original needs to run the program again: the
+    function, its arguments and the calls the run made, in order."""
     with tempfile.TemporaryDirectory() as tmp:
-        return _replay(ll_path, smt2_path, function, z3, lli, workdir or tmp, marker_names(quelmar_args))
+        return _replay(ll_path, smt2_path, function, z3, lli, workdir or tmp, marker_names(quelmar_args), record)
 
 
-def _replay(ll_path, smt2_path, function, z3, lli, workdir, named):
+def is_noreturn(line, groups):
+    """Whether a call or a header says noreturn, itself or in its attribute
+    groups (#N; a quoted name such as %"x#2" is none)."""
+    line = re.sub(r'"[^"]*"', '""', line).split(";")[0]
+    return "noreturn" in re.sub(r"#\d+", lambda m: groups.get(m.group(0), ""), line)
+
+
+def is_cut_call(line, callee):
+    """Whether a call is one of the cuts of an unwound module: a call of
+    quelmar.cut (or of the next free name), marked !quelmar.cut."""
+    return "!quelmar.cut " in line or callee == "quelmar.cut"
+
+
+def _replay(ll_path, smt2_path, function, z3, lli, workdir, named, record):
     script = open(smt2_path, encoding="utf-8").read()
     text = open(ll_path, encoding="utf-8").read()
     answer, model = get_model(z3, script, workdir)
@@ -228,7 +256,7 @@ def _replay(ll_path, smt2_path, function, z3, lli, workdir, named):
     groups = dict(re.findall(r"^attributes (#\d+) = \{(.*)\}", text, re.M))
 
     def noreturn(line):
-        return "noreturn" in re.sub(r"#\d+", lambda m: groups.get(m.group(0), ""), line.split(";")[0])
+        return is_noreturn(line, groups)
 
     headers = {}
     for line in lines:
@@ -241,6 +269,8 @@ def _replay(ll_path, smt2_path, function, z3, lli, workdir, named):
     fret, _, fparams, _ = headers[function][1]
 
     notes, shown = [], []
+    calls = {}  # k -> (callee, result type, value or None, whether the stub ends the run)
+    arguments = []  # the driver's instructions and arguments
     out = []
     inside = False
     sites = {}  # k -> (callee, result name or None, never returns)
@@ -256,7 +286,10 @@ def _replay(ll_path, smt2_path, function, z3, lli, workdir, named):
             line = line.replace("@llvm.assume(", "@__replay_assume(", 1)
         elif inside:
             m = re.match(r"(\s*)(?:(%%%s) = )?((?:tail |musttail |notail )?call .*?)@(%s)\(" % (NAME, NAME), line)
-            if m and not m.group(4).startswith("llvm.") and m.group(4).strip('"') not in MARKERS:
+            if m and is_cut_call(line, m.group(4).strip('"')):
+                # A run beyond the bounds: it prints "cut" and ends.
+                line = line[:m.start(4)] + "__replay_cut" + line[m.end(4):]
+            elif m and not m.group(4).startswith("llvm.") and m.group(4).strip('"') not in MARKERS:
                 callee = m.group(4).strip('"')
                 k = len(sites)
                 kind = named.get(callee)
@@ -295,9 +328,11 @@ def _replay(ll_path, smt2_path, function, z3, lli, workdir, named):
             body = ["  call i32 @puts(ptr %s)" % text, "  call i32 @fflush(ptr null)"]
         types = ["%s %%arg%d" % (t, j) for j, t in enumerate(types)] + (["..."] if variadic else [])
         declared_ending = callee in ENDING and headers[callee][0].startswith("declare")
+        calls[k] = (callee, ret, None, True)
         if ending or ends or noreturn(headers[callee][0]) or declared_ending:
             body += ["  call void @exit(i32 0)", "  unreachable"]
         elif ret == "void":
+            calls[k] = (callee, ret, None, False)
             body.append("  ret void")
         else:
             sym = "v@%d@%s" % (index, smt_name(result)) if result else None
@@ -309,6 +344,7 @@ def _replay(ll_path, smt2_path, function, z3, lli, workdir, named):
                 if model.get("p@%d@%s" % (index, smt_name(result))):
                     notes.append("the model makes %s poison" % sym)
             c = constant(ret, value, body, "r")
+            calls[k] = (callee, ret, value, False)
             if c is None:
                 return None, "the result of call %d (@%s) is a pointer the model gives as %d" % (k, callee, value)
             body.append("  ret %s %s" % (ret, c))
@@ -316,7 +352,7 @@ def _replay(ll_path, smt2_path, function, z3, lli, workdir, named):
                 '@__replay_call%d = private constant [%d x i8] c"call %d\\00"' % (k, len(str(k)) + 6, k)), None
 
     def build(ending):
-        del notes[:], shown[:]
+        del notes[:], shown[:], arguments[:]
         extra = ['@__replay_warn = private constant [5 x i8] c"warn\\00"',
                  '@__replay_stop = private constant [5 x i8] c"stop\\00"',
                  "define void @verif_warn(...) {\n  call i32 @puts(ptr @__replay_warn)\n"
@@ -327,6 +363,9 @@ def _replay(ll_path, smt2_path, function, z3, lli, workdir, named):
                  '@__replay_unreachable = private constant [16 x i8] c"end unreachable\\00"',
                  '@__replay_false = private constant [20 x i8] c"end assume-of-false\\00"',
                  "define void @__replay_end_unreachable() {\n  call i32 @puts(ptr @__replay_unreachable)\n"
+                 "  call i32 @fflush(ptr null)\n  call void @exit(i32 0)\n  unreachable\n}",
+                 '@__replay_cutmsg = private constant [4 x i8] c"cut\\00"',
+                 "define void @__replay_cut() {\n  call i32 @puts(ptr @__replay_cutmsg)\n"
                  "  call i32 @fflush(ptr null)\n  call void @exit(i32 0)\n  unreachable\n}",
                  "define void @__replay_assume(i1 %c) {\n  br i1 %c, label %yes, label %no\nyes:\n  ret void\n"
                  "no:\n  call i32 @puts(ptr @__replay_false)\n  call i32 @fflush(ptr null)\n"
@@ -350,6 +389,7 @@ def _replay(ll_path, smt2_path, function, z3, lli, workdir, named):
                 c = "@__replay_buffer"
                 notes.append("%s is a pointer, given a zeroed buffer" % sym)
             args.append("%s %s" % (ty, c))
+        arguments[:] = [body, args]
         for k in sites:
             s, err = stub(k, k == ending)
             if err:
@@ -380,6 +420,17 @@ def _replay(ll_path, smt2_path, function, z3, lli, workdir, named):
         return reached, "replay: warn %s (%s)%s%s" % ("reached" if reached else "NOT reached", ", ".join(parts),
                                                       extra, why)
 
+    def keep(events):
+        """The calls the run made, in order, for replay_original."""
+        if record is not None:
+            made = [calls[int(events[i + 1])] for i in range(len(events) - 1)
+                    if events[i] == "call" and int(events[i + 1]) in calls]
+            record.update(function=function, arguments=list(arguments), calls=made)
+
+    def ends(events):
+        """Where the run stopped counting: its first stop or cut."""
+        return min([events.index(e) for e in ("stop", "cut") if e in events] or [None])
+
     result, err = run(None)
     if err:
         return False, "replay: cannot run (%s): %s" % (function, err)
@@ -387,22 +438,203 @@ def _replay(ll_path, smt2_path, function, z3, lli, workdir, named):
     crash = "" if status == 0 else ", then the run stops with status %d" % status
     if "end" in events:
         crash += ", the run ends at %s" % events[events.index("end") + 1].replace("-", " ")
-    if "warn" in events and "stop" not in events:
+    if "warn" in events and ends(events) is None:
+        keep(events)
         return report(True, crash)
-    # Calls print "call" and their number as two words.
-    if "warn" in events and "stop" in events and events.index("warn") < events.index("stop"):
-        w, s = events.index("warn"), events.index("stop")
-        calls = [int(events[i + 1]) for i in range(w, s) if events[i] == "call"]
-        if calls:
-            result, err = run(calls[0])
+    # Calls print "call" and their number as two words. A cut after the
+    # warn is left like a stop: an external call between them may end the
+    # run.
+    if "warn" in events and ends(events) is not None and events.index("warn") < ends(events):
+        w, s = events.index("warn"), ends(events)
+        between = [int(events[i + 1]) for i in range(w, s) if events[i] == "call"]
+        if between:
+            result, err = run(between[0])
             if err:
                 return False, "replay: cannot run (%s): %s" % (function, err)
-            if "warn" in result[0] and "stop" not in result[0]:
-                return report(True, ", the run ends in call %d (@%s)" % (calls[0], sites[calls[0]][0]))
+            if "warn" in result[0] and ends(result[0]) is None:
+                keep(result[0])
+                return report(True, ", the run ends in call %d (@%s)" % (between[0], sites[between[0]][0]))
     free = [m.group(1) for m in DECLARE.finditer(script) if m.group(1).startswith("f@%d@" % index)]
     if free:
         notes.append("the script leaves %d values unmodelled (%s)" % (len(free), ", ".join(free[:3])))
     return report(False, ": the run printed %s" % (" ".join(events) or "nothing"))
+
+
+def replay_original(ll_path, record, lli="lli-19", workdir=None, quelmar_args=(), follow=False):
+    """Runs the module ll_path (the program before quelmar unwound or inlined
+    it) on the calls that a replayed run made (record, as replay fills it):
+    the function is called with the same arguments, and the k-th call of
+    each external function returns the value of the k-th call of it that
+    the record holds (it ends the program where the record's call did).
+    follow: the calls of functions with a body are made as the program
+    makes them (--entry); otherwise, as in the script of one function, every
+    call the function makes is replaced. Returns (reached, one line)."""
+    with tempfile.TemporaryDirectory() as tmp:
+        return _replay_original(ll_path, record, lli, workdir or tmp, marker_names(quelmar_args), follow)
+
+
+def _replay_original(ll_path, record, lli, workdir, named, follow):
+    function = record["function"]
+    text = open(ll_path, encoding="utf-8").read()
+    lines = text.splitlines()
+    groups = dict(re.findall(r"^attributes (#\d+) = \{(.*)\}", text, re.M))
+
+    def noreturn(line):
+        return is_noreturn(line, groups)
+
+    headers = {}
+    for line in lines:
+        if line.startswith(("define ", "declare ")):
+            parts = header_parts(line)
+            if parts:
+                headers[parts[1].strip('"')] = (line, parts)
+    if function not in headers or not headers[function][0].startswith("define"):
+        return False, "replay original: no function %s in %s" % (function, ll_path)
+    recorded = {}
+    for callee, ret, value, ends in record["calls"]:
+        recorded.setdefault(callee, []).append((ret, value, ends))
+    stubs = {}  # (callee, kind) -> number of its stub
+
+    out = []
+    inside = False
+    for line in lines:
+        if line.startswith("define "):
+            parts = header_parts(line)
+            inside = bool(parts) and (follow or parts[1].strip('"') == function)
+        elif inside and line.startswith("}"):
+            inside = False
+        elif inside and line.strip() == "unreachable":
+            out.append("  call void @__replay_end_unreachable()")
+        elif inside and re.search(r"call void @llvm\.assume\(", line):
+            line = line.replace("@llvm.assume(", "@__replay_assume(", 1)
+        elif inside:
+            m = re.match(r"(\s*)(?:(%%%s) = )?((?:tail |musttail |notail )?call .*?)@(%s)\(" % (NAME, NAME), line)
+            callee = m.group(4).strip('"') if m else None
+            if m and not callee.startswith("llvm.") and callee not in MARKERS:
+                kind = named.get(callee)
+                if kind == "verif_assume":
+                    kind = "assume" if verif_assume_call(headers.get(callee), line[m.end(4):]) else None
+                defined = callee in headers and headers[callee][0].startswith("define")
+                if kind or not follow or not defined or callee in recorded:
+                    k = stubs.setdefault((callee, kind, noreturn(line[m.end(4):])), len(stubs))
+                    line = line[:m.start(4)] + "__orig_%d" % k + line[m.end(4):]
+                    line = line.replace("musttail call", "call")
+        if re.match(r"declare .*@(verif_warn|verif_stop|verif_fail)\(", line):
+            continue
+        parts = header_parts(line) if line.startswith("declare ") else None
+        if parts and not parts[1].startswith("llvm.") and parts[1] not in ("puts", "fflush", "exit"):
+            types = [leading_type(q) for q in parts[2]] + (["..."] if parts[3] else [])
+            line = "define %s @%s(%s) {\n  call void @exit(i32 3)\n  unreachable\n}" % (
+                parts[0], parts[1], ", ".join(types))
+        out.append(line)
+
+    def zero(ty, body):
+        c = constant(ty, 0, body, "z")
+        return "ret void" if ty == "void" else "ret %s %s" % (ty, c)
+
+    extra = ['@__replay_warn = private constant [5 x i8] c"warn\\00"',
+             '@__replay_stop = private constant [5 x i8] c"stop\\00"',
+             "define void @verif_warn(...) {\n  call i32 @puts(ptr @__replay_warn)\n"
+             "  call i32 @fflush(ptr null)\n  ret void\n}",
+             "define void @verif_stop(...) {\n  call i32 @puts(ptr @__replay_stop)\n"
+             "  call i32 @fflush(ptr null)\n  ret void\n}",
+             "define void @verif_fail(...) {\n  ret void\n}",
+             '@__replay_unreachable = private constant [16 x i8] c"end unreachable\\00"',
+             '@__replay_false = private constant [20 x i8] c"end assume-of-false\\00"',
+             "define void @__replay_end_unreachable() {\n  call i32 @puts(ptr @__replay_unreachable)\n"
+             "  call i32 @fflush(ptr null)\n  call void @exit(i32 0)\n  unreachable\n}",
+             "define void @__replay_assume(i1 %c) {\n  br i1 %c, label %yes, label %no\nyes:\n  ret void\n"
+             "no:\n  call i32 @puts(ptr @__replay_false)\n  call i32 @fflush(ptr null)\n"
+             "  call void @exit(i32 0)\n  unreachable\n}",
+             "@__replay_buffer = internal global [4096 x i8] zeroinitializer"]
+    for name, decl in (("puts", "declare i32 @puts(ptr)"), ("fflush", "declare i32 @fflush(ptr)"),
+                       ("exit", "declare void @exit(i32)")):
+        if name not in headers:
+            extra.append(decl)
+    leave = ["  call void @exit(i32 0)", "  unreachable"]
+    for (callee, kind, ends_here), k in stubs.items():
+        ret, _, params, variadic = headers[callee][1]
+        types = [leading_type(p) for p in params]
+        ends = ends_here or noreturn(headers[callee][0]) or (
+            callee in ENDING and headers[callee][0].startswith("declare"))
+        body = []
+        if kind == "assume":
+            if not types or not re.fullmatch(r"i\d+|ptr", types[0]):
+                return False, ("replay original: @%s is an assumption without an integer or pointer first "
+                               "argument" % callee)
+            body = ["  %%nonzero = icmp ne %s %%arg0, %s" % (types[0], "null" if types[0] == "ptr" else "0"),
+                    "  br i1 %nonzero, label %holds, label %fails", "fails:",
+                    "  call i32 @puts(ptr @__replay_false)", "  call i32 @fflush(ptr null)"] + leave + ["holds:"]
+            body += leave if ends else ["  " + zero(ret, body)]
+        elif kind in ("warn", "stop"):
+            body = ["  call i32 @puts(ptr @__replay_%s)" % kind, "  call i32 @fflush(ptr null)"]
+            body += leave if ends else ["  " + zero(ret, body)]
+        else:
+            # The k-th call returns the k-th value recorded; calls beyond the
+            # record print "extra" and return zero.
+            values = recorded.get(callee, [])
+            extra.append("@__orig_count%d = internal global i32 0" % k)
+            extra.append('@__orig_call%d = private constant [%d x i8] c"call %d\\00"' % (k, len(str(k)) + 6, k))
+            extra.append('@__orig_extra%d = private constant [%d x i8] c"extra %d\\00"' % (k, len(str(k)) + 7, k))
+            body = ["  %%n = load i32, ptr @__orig_count%d" % k, "  %n1 = add i32 %n, 1",
+                    "  store i32 %%n1, ptr @__orig_count%d" % k,
+                    "  switch i32 %%n, label %%beyond [%s]" % " ".join(
+                        "i32 %d, label %%r%d" % (j, j) for j in range(len(values)))]
+            for j, (vret, value, vends) in enumerate(values):
+                body += ["r%d:" % j, "  call i32 @puts(ptr @__orig_call%d)" % k, "  call i32 @fflush(ptr null)"]
+                if vends or ends:
+                    body += leave
+                elif ret == "void":
+                    body.append("  ret void")
+                else:
+                    c = constant(ret, value, body, "r%d" % j)
+                    if c is None:
+                        return False, "replay original: the result of @%s is a pointer given as %d" % (callee, value)
+                    body.append("  ret %s %s" % (ret, c))
+            body += ["beyond:", "  call i32 @puts(ptr @__orig_extra%d)" % k, "  call i32 @fflush(ptr null)"]
+            body += leave if ends else ["  " + zero(ret, body)]
+        args = ["%s %%arg%d" % (t, j) for j, t in enumerate(types)] + (["..."] if variadic else [])
+        extra.append("define %s @__orig_%d(%s) {\nentry:\n%s\n}" % (ret, k, ", ".join(args), "\n".join(body)))
+    fret = headers[function][1][0]
+    body, args = record["arguments"]
+    call = "  call %s @%s(%s)" % (fret, function if re.fullmatch(r"[-\w.$]+", function) else '"%s"' % function,
+                                  ", ".join(args))
+    extra.append("define i32 @__replay_main() {\n%s\n%s\n  ret i32 0\n}" % ("\n".join(body), call))
+    path = os.path.join(workdir, "original.ll")
+    with open(path, "w") as f:
+        f.write("\n".join(out + extra) + "\n")
+
+    shown = []
+    for callee, ret, value, ends in record["calls"]:
+        shown.append("%s()%s%s" % (callee, "" if ret == "void" or ends else "=%d" % (value or 0),
+                                   " ends the run" if ends else ""))
+    try:
+        r = subprocess.run([lli, "--entry-function=__replay_main", path], capture_output=True, text=True,
+                           timeout=120)
+    except subprocess.TimeoutExpired:
+        return False, "replay original: warn NOT reached (%s): the run did not end" % ", ".join([function] + shown)
+    if r.returncode != 0 and not r.stdout and r.stderr:
+        return False, "replay original: cannot run (%s): lli-19 failed: %s" % (
+            function, r.stderr.strip().splitlines()[0])
+    events = r.stdout.split()
+    notes = []
+    names = {k: callee for (callee, _, _), k in stubs.items()}
+    made = {}
+    for i in range(len(events) - 1):
+        if events[i] == "call":
+            made[names[int(events[i + 1])]] = made.get(names[int(events[i + 1])], 0) + 1
+        elif events[i] == "extra":
+            notes.append("a call of %s beyond the record" % names[int(events[i + 1])])
+    for callee, values in recorded.items():
+        if made.get(callee, 0) != len(values):
+            notes.append("%d of the %d recorded calls of %s made" % (made.get(callee, 0), len(values), callee))
+    if r.returncode != 0:
+        notes.append("the run stops with status %d" % r.returncode)
+    reached = "warn" in events and "stop" not in events
+    why = ("; " + "; ".join(notes)) if notes else ""
+    printed = "" if reached else ": the run printed %s" % (" ".join(events) or "nothing")
+    return reached, "replay original: warn %s (%s)%s%s" % ("reached" if reached else "NOT reached",
+                                                          ", ".join([function] + shown), printed, why)
 
 
 def main():
@@ -412,11 +644,20 @@ def main():
     p.add_argument("--function")
     p.add_argument("--z3", default="z3")
     p.add_argument("--lli", default="lli-19")
+    p.add_argument("--original", metavar="MODULE.ll",
+                   help="after a run that reaches the warn, run this module (the program before quelmar "
+                        "unwound or inlined it) on the calls that the run made")
+    p.add_argument("--follow", action="store_true",
+                   help="with --original: calls of functions with a body are made, as with --entry")
     p.add_argument("--quelmar", nargs=argparse.REMAINDER, default=[],
                    help="the arguments the script was written with")
     a = p.parse_args()
-    reached, line = replay(a.module, a.script, a.function, a.z3, a.lli, quelmar_args=a.quelmar)
+    record = {}
+    reached, line = replay(a.module, a.script, a.function, a.z3, a.lli, quelmar_args=a.quelmar, record=record)
     print(line)
+    if reached and a.original:
+        reached, line = replay_original(a.original, record, a.lli, quelmar_args=a.quelmar, follow=a.follow)
+        print(line)
     sys.exit(0 if reached else 1)
 
 

@@ -4,18 +4,32 @@ usage: verdict.py PROGRAM.c INCLUDE_DIR OUTPUT_PREFIX [clang options...]
                   [--quelmar quelmar options...]
 
 The program is compiled with clang-19 -O1 -fno-discard-value-names (plus
-the clang options given), and translated with quelmar --smt2 (plus the
-options after --quelmar). The module must still hold a call of verif_warn,
-or of a function that the options take as a warn, unless the program says
-"NO-WARN-CALL": clang may delete a warn call it proves unreachable, and the
-verdict would then test nothing. Prints what solve.py prints; after a sat
+the clang options given; --opt=PASSES among them runs opt-19 -passes=PASSES
+on the compiled module, as after -O0 -Xclang -disable-O0-optnone), and
+translated with quelmar --smt2 (plus the options after --quelmar). The
+module must still hold a call of verif_warn, or of a function that the
+options take as a warn, unless the program says "NO-WARN-CALL": clang may
+delete a warn call it proves unreachable, and the verdict would then test
+nothing. Prints what solve.py prints; after a sat
 verdict, z3's model is replayed as a run of the module (replay.py, told
 the quelmar options) and its line is printed, and the run must reach the
 warn.
+
+When the options unwind loops or follow calls (--unwind, --unwind-loop,
+--entry, --svcomp), the script's symbols name the module as translated:
+quelmar also writes it (--prepared OUTPUT_PREFIX.prepared.ll), and that is
+the module replayed. The run is then checked on the program itself: the
+compiled module, loops and calls as they are, runs under lli-19 with each
+external function returning, call after call, the values the replayed run
+gave it, and it too must reach the warn ("replay original: ..."). With
+--unwind-check the question is whether a run goes beyond the bounds: the
+verdict is printed, and after a sat the cuts that z3's model reaches
+("cuts reached: cut_<k>@...").
 """
 import os
 import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
 import replay  # noqa: E402
@@ -29,11 +43,15 @@ if "--quelmar" in extra:
     extra, flags = extra[:at], extra[at + 1:]
 warns = ["verif_warn"] + [n for n, k in replay.marker_names(flags).items() if k == "warn"]
 ll, smt2 = prefix + ".ll", prefix + ".smt2"
+passes = [e[len("--opt="):] for e in extra if e.startswith("--opt=")]
+extra = [e for e in extra if not e.startswith("--opt=")]
 subprocess.run(
     ["clang-19", "-O1", "-fno-discard-value-names", "-I", include, "-emit-llvm",
      "-S", program, "-o", ll] + extra,
     check=True,
 )
+for p in passes:
+    subprocess.run(["opt-19", "-S", "-passes=" + p, ll, "-o", ll], check=True)
 text = open(ll, encoding="utf-8").read()
 if "NO-WARN-CALL" not in open(program, encoding="utf-8").read():
     calls = [l for l in text.splitlines()
@@ -41,10 +59,25 @@ if "NO-WARN-CALL" not in open(program, encoding="utf-8").read():
     if not calls:
         print("the compiled module holds no call of %s" % " or ".join(warns))
         sys.exit(1)
-subprocess.run(["quelmar", "--smt2", ll, "-o", smt2] + flags, check=True)
+# The options whose scripts name the module as quelmar translated it.
+TRANSLATED = ("--unwind", "--unwind-loop", "--entry", "--svcomp")
+follow = "--entry" in flags or "--svcomp" in flags
+prepared = prefix + ".prepared.ll"
+translated = any(f in TRANSLATED for f in flags)
+subprocess.run(["quelmar", "--smt2", ll, "-o", smt2] + flags + (["--prepared", prepared] if translated else []),
+               check=True)
 answer = solve.verdict(smt2)
+if answer == "sat" and "--unwind-check" in flags:
+    with tempfile.TemporaryDirectory() as tmp:
+        _, model = replay.get_model("z3", open(smt2, encoding="utf-8").read(), tmp)
+    print("cuts reached: %s" % " ".join(sorted(s for s, v in (model or {}).items() if s.startswith("cut_") and v)))
+    sys.exit(0)
 if answer == "sat":
-    reached, line = replay.replay(ll, smt2, quelmar_args=flags)
+    record = {}
+    reached, line = replay.replay(prepared if translated else ll, smt2, quelmar_args=flags, record=record)
     print(line)
+    if reached and translated:
+        reached, line = replay.replay_original(ll, record, quelmar_args=flags, follow=follow)
+        print(line)
     sys.exit(0 if reached else 1)
 sys.exit(0 if answer else 1)
