@@ -6,6 +6,7 @@
 
 #include "execute.h"
 
+#include "llvm/ADT/STLExtras.h"
 #include "llvm/Config/llvm-config.h"
 #include "llvm/Support/ErrorHandling.h"
 #include "llvm/Support/InitLLVM.h"
@@ -137,9 +138,13 @@ static const unsigned MaxBound = 1000000;
 
 /// A bound: decimal digits, at most MaxBound.
 static bool parseBound(llvm::StringRef Text, unsigned &N) {
-  return !Text.empty() &&
-         Text.find_first_not_of("0123456789") == llvm::StringRef::npos &&
-         Text.size() <= 7 && !Text.getAsInteger(10, N) && N <= MaxBound;
+  uint64_t Value = 0;
+  if (Text.empty() ||
+      Text.find_first_not_of("0123456789") != llvm::StringRef::npos ||
+      Text.getAsInteger(10, Value) || Value > MaxBound)
+    return false;
+  N = static_cast<unsigned>(Value);
+  return true;
 }
 
 /// FUNCTION:BLOCK=N: the function up to the first ':', the bound after the
@@ -175,9 +180,13 @@ static void takeBound(const char *Option, const char *Value) {
   quelmar::LoopBound B;
   unsigned N = 0;
   if (Loop ? parseLoopBound(Value, B) : parseBound(Value, N)) {
-    if (Loop)
+    if (Loop) {
+      // The last bound given for a loop wins, as the last --unwind does.
+      llvm::erase_if(unwindbounds.Loops, [&](const quelmar::LoopBound &O) {
+        return O.Function == B.Function && O.Header == B.Header;
+      });
       unwindbounds.Loops.push_back(B);
-    else
+    } else
       unwindbounds.All = N;
     return;
   }
