@@ -337,10 +337,8 @@ bool unwindLoops(Module &M, ArrayRef<Function *> Functions,
         Diag << "quelmar: function '" << printableText(F->getName())
              << "': unwinding the loop at block '"
              << printableText(L->getHeader()->getName()) << "' " << Times
-             << " times would make the function "
-             << Size + (Times - 1) * Body
-             << " instructions long, more than the limit of "
-             << MaxInstructions
+             << " times would make the function " << Size + (Times - 1) * Body
+             << " instructions long, more than the limit of " << MaxInstructions
              << " (--max-instructions); lower the bound (--unwind, "
                 "--unwind-loop) or raise the limit\n";
         return false;

@@ -71,9 +71,8 @@ int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
                      Diag))
       return 1;
   }
-  if (Entry &&
-      !inlineIntoEntry(M, Entry, Markers, Options.Unwind.All, Cut,
-                       Options.MaxInstructions, Diag))
+  if (Entry && !inlineIntoEntry(M, Entry, Markers, Options.Unwind.All, Cut,
+                                Options.MaxInstructions, Diag))
     return 1;
   if (Options.Prepared)
     M.print(*Options.Prepared, nullptr);
