@@ -52,10 +52,13 @@ bench: build
 VERDICTS_DIR ?= ../shared/svcomp
 VERDICTS_OPT ?= O1 O2
 VERDICTS_JOBS ?= 2
+# Loops and recursion are unwound this many times (empty: not at all).
+VERDICTS_UNWIND ?= 8
 verdicts: build
 	@for o in $(VERDICTS_OPT); do \
 	  python3 bench/verdicts.py --quelmar $(BUILD)/quelmar --opt $$o \
-	    --jobs $(VERDICTS_JOBS) $(VERDICTS_ARGS) $(VERDICTS_DIR) || exit 1; echo; \
+	    --jobs $(VERDICTS_JOBS) $(if $(VERDICTS_UNWIND),--unwind $(VERDICTS_UNWIND)) \
+	    $(VERDICTS_ARGS) $(VERDICTS_DIR) || exit 1; echo; \
 	done
 
 # Fails on any source that clang-format would change.
