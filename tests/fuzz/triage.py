@@ -5,10 +5,12 @@ usage: triage.py FUZZER ARTIFACT...
 
 An allocation that fails or leaks, or a crash, whose first frame outside the
 allocator, libc, the sanitizer runtimes and libFuzzer's own hooks (its report
-of a malloc over the limit starts in them) lies in libLLVM is LLVM's (it is
+of a malloc over the limit starts in them) lies in libLLVM, while quelmar
+reads the input (readModule is on the stack), is LLVM's (it is
 listed, with the input in hex when small); anything else is quelmar's, and
 makes the exit status 1. An input that no longer fails is listed as fixed.
 """
+import os
 import re
 import subprocess
 import sys
@@ -17,7 +19,12 @@ IGNORED = re.compile(r"\b(malloc|calloc|realloc|operator new|__asan|__sanitizer|
 fuzzer, artifacts = sys.argv[1], sys.argv[2:]
 ours = 0
 for artifact in artifacts:
-    r = subprocess.run([fuzzer, artifact], capture_output=True, text=True, errors="replace")
+    # Whole stacks also for allocations: the fast unwinder stops in libLLVM,
+    # which has no frame pointers, before the caller is seen.
+    env = dict(os.environ, ASAN_OPTIONS="fast_unwind_on_malloc=0",
+               LSAN_OPTIONS="fast_unwind_on_malloc=0:" + os.environ.get("LSAN_OPTIONS", ""))
+    r = subprocess.run([fuzzer, artifact], capture_output=True, text=True, errors="replace",
+                       env=env)
     frames = [l for l in r.stderr.splitlines() if re.match(r"\s+#\d+ ", l)]
     first = next((f for f in frames if not IGNORED.search(f)), "")
     kind = next((l.strip() for l in r.stderr.splitlines()
@@ -25,7 +32,7 @@ for artifact in artifacts:
     data = open(artifact, "rb").read()
     if r.returncode == 0:
         print("FIXED: %s does not fail any more" % artifact)
-    elif "libLLVM" in first:
+    elif "libLLVM" in first and any("quelmar::readModule" in f for f in frames):
         print("LLVM: %s\n  %s\n  at %s" % (artifact, kind, first.strip()))
         if len(data) <= 96:
             print("  input: %s" % data.hex())
