@@ -279,10 +279,17 @@ void LoopUnwinder::unwind(unsigned Times) {
     appendToNames(B, "#1");
 }
 
-/// The innermost loop of LI that Bounds bounds, with its bound.
+/// The next loop of LI to unwind, with its bound: the outermost of those
+/// never entered (bound 0), else the innermost that Bounds bounds. A loop
+/// never entered is cut where it is entered before the loops in it are
+/// looked at: cutting an inner loop first could leave no way back to the
+/// outer loop's header, and the outer loop would not be cut at all.
 std::pair<Loop *, unsigned> nextLoop(Function &F, LoopInfo &LI,
                                      const UnwindBounds &Bounds) {
   SmallVector<Loop *, 8> Preorder = LI.getLoopsInPreorder();
+  for (Loop *L : Preorder)
+    if (Bounds.of(F.getName(), L->getHeader()->getName()) == 0u)
+      return {L, 0};
   for (auto It = Preorder.rbegin(); It != Preorder.rend(); ++It) {
     // Inner loops come after their parents in preorder; an inner loop
     // left without a bound is left inside its parent's copies too.
