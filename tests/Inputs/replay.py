@@ -210,6 +210,25 @@ def constant(ty, value, body, tag):
     return "zeroinitializer"
 
 
+def module_parts(text):
+    """The lines of a module's text, a test of whether a call line is
+    noreturn (by its attributes or its attribute groups), and each
+    function's header line and parts by name."""
+    lines = text.splitlines()
+    groups = dict(re.findall(r"^attributes (#\d+) = \{(.*)\}", text, re.M))
+
+    def noreturn(line):
+        return is_noreturn(line, groups)
+
+    headers = {}
+    for line in lines:
+        if line.startswith(("define ", "declare ")):
+            parts = header_parts(line)
+            if parts:
+                headers[parts[1].strip('"')] = (line, parts)
+    return lines, noreturn, headers
+
+
 def replay(ll_path, smt2_path, function=None, z3="z3", lli="lli-19", workdir=None, quelmar_args=(), record=None):
     """(reached, one line of report); quelmar_args are the arguments the
     script was written with. When the warn is reached and record is a dict,
@@ -252,18 +271,7 @@ def _replay(ll_path, smt2_path, function, z3, lli, workdir, named, record):
         return False, "replay: cannot tell which function the model concerns"
     index = secs[function][0]
 
-    lines = text.splitlines()
-    groups = dict(re.findall(r"^attributes (#\d+) = \{(.*)\}", text, re.M))
-
-    def noreturn(line):
-        return is_noreturn(line, groups)
-
-    headers = {}
-    for line in lines:
-        if line.startswith(("define ", "declare ")):
-            parts = header_parts(line)
-            if parts:
-                headers[parts[1].strip('"')] = (line, parts)
+    lines, noreturn, headers = module_parts(text)
     if function not in headers:
         return False, "replay: no function %s in %s" % (function, ll_path)
     fret, _, fparams, _ = headers[function][1]
@@ -476,18 +484,7 @@ def replay_original(ll_path, record, lli="lli-19", workdir=None, quelmar_args=()
 def _replay_original(ll_path, record, lli, workdir, named, follow):
     function = record["function"]
     text = open(ll_path, encoding="utf-8").read()
-    lines = text.splitlines()
-    groups = dict(re.findall(r"^attributes (#\d+) = \{(.*)\}", text, re.M))
-
-    def noreturn(line):
-        return is_noreturn(line, groups)
-
-    headers = {}
-    for line in lines:
-        if line.startswith(("define ", "declare ")):
-            parts = header_parts(line)
-            if parts:
-                headers[parts[1].strip('"')] = (line, parts)
+    lines, noreturn, headers = module_parts(text)
     if function not in headers or not headers[function][0].startswith("define"):
         return False, "replay original: no function %s in %s" % (function, ll_path)
     recorded = {}
