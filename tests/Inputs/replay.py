@@ -210,6 +210,49 @@ def constant(ty, value, body, tag):
     return "zeroinitializer"
 
 
+# What both replays add to the module: the markers print "warn" and
+# "stop"; unreachable and a false llvm.assume print where the run ends and
+# exit, since undefined behaviour ends a run and lli would go on.
+RUN_ENDS = ('@__replay_warn = private constant [5 x i8] c"warn\\00"',
+            '@__replay_stop = private constant [5 x i8] c"stop\\00"',
+            "define void @verif_warn(...) {\n  call i32 @puts(ptr @__replay_warn)\n"
+            "  call i32 @fflush(ptr null)\n  ret void\n}",
+            "define void @verif_stop(...) {\n  call i32 @puts(ptr @__replay_stop)\n"
+            "  call i32 @fflush(ptr null)\n  ret void\n}",
+            "define void @verif_fail(...) {\n  ret void\n}",
+            '@__replay_unreachable = private constant [16 x i8] c"end unreachable\\00"',
+            '@__replay_false = private constant [20 x i8] c"end assume-of-false\\00"',
+            "define void @__replay_end_unreachable() {\n  call i32 @puts(ptr @__replay_unreachable)\n"
+            "  call i32 @fflush(ptr null)\n  call void @exit(i32 0)\n  unreachable\n}",
+            "define void @__replay_assume(i1 %c) {\n  br i1 %c, label %yes, label %no\nyes:\n  ret void\n"
+            "no:\n  call i32 @puts(ptr @__replay_false)\n  call i32 @fflush(ptr null)\n"
+            "  call void @exit(i32 0)\n  unreachable\n}")
+
+
+def stubbed_declaration(line):
+    """A line of the module as the replayed copy has it: the markers'
+    declarations dropped (the copy defines them), any other declaration a
+    body that exits: other functions may call it, and lli resolves every
+    symbol, but the replayed run never reaches it."""
+    if re.match(r"declare .*@(verif_warn|verif_stop|verif_fail)\(", line):
+        return None
+    parts = header_parts(line) if line.startswith("declare ") else None
+    if parts and not parts[1].startswith("llvm.") and parts[1] not in ("puts", "fflush", "exit"):
+        types = [leading_type(q) for q in parts[2]] + (["..."] if parts[3] else [])
+        line = "define %s @%s(%s) {\n  call void @exit(i32 3)\n  unreachable\n}" % (
+            parts[0], parts[1], ", ".join(types))
+    return line
+
+
+def named_kind(named, headers, callee, call_rest):
+    """What quelmar takes a call of callee as by name ("warn", "stop",
+    "assume"), or None; verif_assume only in its own shape."""
+    kind = named.get(callee)
+    if kind == "verif_assume":
+        kind = "assume" if verif_assume_call(headers.get(callee), call_rest) else None
+    return kind
+
+
 def module_parts(text):
     """The lines of a module's text, a test of whether a call line is
     noreturn (by its attributes or its attribute groups), and each
@@ -300,22 +343,13 @@ def _replay(ll_path, smt2_path, function, z3, lli, workdir, named, record):
             elif m and not m.group(4).startswith("llvm.") and m.group(4).strip('"') not in MARKERS:
                 callee = m.group(4).strip('"')
                 k = len(sites)
-                kind = named.get(callee)
-                if kind == "verif_assume":
-                    kind = "assume" if verif_assume_call(headers.get(callee), line[m.end(4):]) else None
+                kind = named_kind(named, headers, callee, line[m.end(4):])
                 sites[k] = (callee, m.group(2)[1:] if m.group(2) else None, noreturn(line[m.end(4):]), kind)
                 line = line[:m.start(4)] + "__replay_%d" % k + line[m.end(4):]
                 line = line.replace("musttail call", "call")
-        if re.match(r"declare .*@(verif_warn|verif_stop|verif_fail)\(", line):
-            continue
-        parts = header_parts(line) if line.startswith("declare ") else None
-        if parts and not parts[1].startswith("llvm.") and parts[1] not in ("puts", "fflush", "exit"):
-            # Other functions may call it, and lli resolves every symbol:
-            # a body that the replayed function never reaches.
-            types = [leading_type(q) for q in parts[2]] + (["..."] if parts[3] else [])
-            line = "define %s @%s(%s) {\n  call void @exit(i32 3)\n  unreachable\n}" % (
-                parts[0], parts[1], ", ".join(types))
-        out.append(line)
+        line = stubbed_declaration(line)
+        if line is not None:
+            out.append(line)
 
     def stub(k, ending):
         callee, result, ends, kind = sites[k]
@@ -361,23 +395,10 @@ def _replay(ll_path, smt2_path, function, z3, lli, workdir, named, record):
 
     def build(ending):
         del notes[:], shown[:], arguments[:]
-        extra = ['@__replay_warn = private constant [5 x i8] c"warn\\00"',
-                 '@__replay_stop = private constant [5 x i8] c"stop\\00"',
-                 "define void @verif_warn(...) {\n  call i32 @puts(ptr @__replay_warn)\n"
-                 "  call i32 @fflush(ptr null)\n  ret void\n}",
-                 "define void @verif_stop(...) {\n  call i32 @puts(ptr @__replay_stop)\n"
-                 "  call i32 @fflush(ptr null)\n  ret void\n}",
-                 "define void @verif_fail(...) {\n  ret void\n}",
-                 '@__replay_unreachable = private constant [16 x i8] c"end unreachable\\00"',
-                 '@__replay_false = private constant [20 x i8] c"end assume-of-false\\00"',
-                 "define void @__replay_end_unreachable() {\n  call i32 @puts(ptr @__replay_unreachable)\n"
-                 "  call i32 @fflush(ptr null)\n  call void @exit(i32 0)\n  unreachable\n}",
-                 '@__replay_cutmsg = private constant [4 x i8] c"cut\\00"',
-                 "define void @__replay_cut() {\n  call i32 @puts(ptr @__replay_cutmsg)\n"
-                 "  call i32 @fflush(ptr null)\n  call void @exit(i32 0)\n  unreachable\n}",
-                 "define void @__replay_assume(i1 %c) {\n  br i1 %c, label %yes, label %no\nyes:\n  ret void\n"
-                 "no:\n  call i32 @puts(ptr @__replay_false)\n  call i32 @fflush(ptr null)\n"
-                 "  call void @exit(i32 0)\n  unreachable\n}"]
+        extra = list(RUN_ENDS) + [
+            '@__replay_cutmsg = private constant [4 x i8] c"cut\00"',
+            "define void @__replay_cut() {\n  call i32 @puts(ptr @__replay_cutmsg)\n"
+            "  call i32 @fflush(ptr null)\n  call void @exit(i32 0)\n  unreachable\n}"]
         for name, decl in (("puts", "declare i32 @puts(ptr)"), ("fflush", "declare i32 @fflush(ptr)"),
                            ("exit", "declare void @exit(i32)")):
             if name not in headers:
@@ -508,42 +529,21 @@ def _replay_original(ll_path, record, lli, workdir, named, follow):
             m = re.match(r"(\s*)(?:(%%%s) = )?((?:tail |musttail |notail )?call .*?)@(%s)\(" % (NAME, NAME), line)
             callee = m.group(4).strip('"') if m else None
             if m and not callee.startswith("llvm.") and callee not in MARKERS:
-                kind = named.get(callee)
-                if kind == "verif_assume":
-                    kind = "assume" if verif_assume_call(headers.get(callee), line[m.end(4):]) else None
+                kind = named_kind(named, headers, callee, line[m.end(4):])
                 defined = callee in headers and headers[callee][0].startswith("define")
                 if kind or not follow or not defined or callee in recorded:
                     k = stubs.setdefault((callee, kind, noreturn(line[m.end(4):])), len(stubs))
                     line = line[:m.start(4)] + "__orig_%d" % k + line[m.end(4):]
                     line = line.replace("musttail call", "call")
-        if re.match(r"declare .*@(verif_warn|verif_stop|verif_fail)\(", line):
-            continue
-        parts = header_parts(line) if line.startswith("declare ") else None
-        if parts and not parts[1].startswith("llvm.") and parts[1] not in ("puts", "fflush", "exit"):
-            types = [leading_type(q) for q in parts[2]] + (["..."] if parts[3] else [])
-            line = "define %s @%s(%s) {\n  call void @exit(i32 3)\n  unreachable\n}" % (
-                parts[0], parts[1], ", ".join(types))
-        out.append(line)
+        line = stubbed_declaration(line)
+        if line is not None:
+            out.append(line)
 
     def zero(ty, body):
         c = constant(ty, 0, body, "z")
         return "ret void" if ty == "void" else "ret %s %s" % (ty, c)
 
-    extra = ['@__replay_warn = private constant [5 x i8] c"warn\\00"',
-             '@__replay_stop = private constant [5 x i8] c"stop\\00"',
-             "define void @verif_warn(...) {\n  call i32 @puts(ptr @__replay_warn)\n"
-             "  call i32 @fflush(ptr null)\n  ret void\n}",
-             "define void @verif_stop(...) {\n  call i32 @puts(ptr @__replay_stop)\n"
-             "  call i32 @fflush(ptr null)\n  ret void\n}",
-             "define void @verif_fail(...) {\n  ret void\n}",
-             '@__replay_unreachable = private constant [16 x i8] c"end unreachable\\00"',
-             '@__replay_false = private constant [20 x i8] c"end assume-of-false\\00"',
-             "define void @__replay_end_unreachable() {\n  call i32 @puts(ptr @__replay_unreachable)\n"
-             "  call i32 @fflush(ptr null)\n  call void @exit(i32 0)\n  unreachable\n}",
-             "define void @__replay_assume(i1 %c) {\n  br i1 %c, label %yes, label %no\nyes:\n  ret void\n"
-             "no:\n  call i32 @puts(ptr @__replay_false)\n  call i32 @fflush(ptr null)\n"
-             "  call void @exit(i32 0)\n  unreachable\n}",
-             "@__replay_buffer = internal global [4096 x i8] zeroinitializer"]
+    extra = list(RUN_ENDS) + ["@__replay_buffer = internal global [4096 x i8] zeroinitializer"]
     for name, decl in (("puts", "declare i32 @puts(ptr)"), ("fflush", "declare i32 @fflush(ptr)"),
                        ("exit", "declare void @exit(i32)")):
         if name not in headers:
