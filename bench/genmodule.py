@@ -566,7 +566,8 @@ class LoopOracleGenerator(OracleGenerator):
     from such a value, with or without nuw/nsw, whose test on that value
     (now and then any i1 at hand instead) leaves or continues the loop;
     other phis carry random values round it. A block in a loop may leave
-    it early (break), go back to its header (continue) or return. Back
+    it early (break), go back to its header (continue), do either for the
+    loop around it (leaving two loops at once) or return. Back
     edges only go to the header of their own loop, which dominates them:
     the graph is reducible. Warns, stops and undefined behaviour occur
     inside loops and out. Calls whose result is an input (input1, fresh8,
@@ -620,6 +621,8 @@ class LoopOracleGenerator(OracleGenerator):
         r = self.r
         ways = ["ret", "unreachable"] + (["break", "break", "continue", "continue"] if loop else [])
         way = r.choices(ways, [2, 0.5] + [1] * (len(ways) - 2))[0]
+        if loop and loop.parent and r.random() < 0.3:
+            loop = loop.parent  # out of two loops at once
         if way == "break":
             return loop.exit, None
         if way == "continue":
