@@ -13,7 +13,9 @@ module.
 
 --oracle writes a different kind of module, for tests/Inputs/oracle.py:
 one loop-free function over i1, i4 and i8 (see OracleGenerator), small
-enough that its inputs can be enumerated.
+enough that its inputs can be enumerated. --oracle --loops writes such a
+function with natural loops, for tests/Inputs/oracle_unwind.py (see
+LoopOracleGenerator).
 """
 import argparse
 import random
