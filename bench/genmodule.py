@@ -13,7 +13,9 @@ module.
 
 --oracle writes a different kind of module, for tests/Inputs/oracle.py:
 one loop-free function over i1, i4 and i8 (see OracleGenerator), small
-enough that its inputs can be enumerated.
+enough that its inputs can be enumerated. --oracle --loops writes such a
+function with natural loops, for tests/Inputs/oracle_unwind.py (see
+LoopOracleGenerator).
 """
 import argparse
 import random
@@ -287,7 +289,7 @@ class OracleGenerator:
         kinds = ["bin", "icmp", "select", "freeze", "cast", "unary", "pair", "flagged",
                  "fsh", "overflow", "bswap", "assume", "source", "ext", "sink", "marker"]
         weights = [8, 4, 2, 1.5, 3, 1, 2, 2, 1, 1.5, 0.4, 0.7, 1.6, 0.6, 0.8, 2.5]
-        kind = r.choices(kinds, weights)[0]
+        kind = r.choices(kinds, self.kind_weights(kinds, weights))[0]
         v = self.fresh()
         if kind == "bin":
             op = r.choice(sorted(ORACLE_BINOPS))
@@ -315,7 +317,7 @@ class OracleGenerator:
         elif kind == "freeze":
             # Every poison operand of a freeze multiplies the interpreter's
             # work by 2^w: a budget of bits per function.
-            w = self.width(weights=(3, 3, 1))
+            w = self.freeze_width()
             if self.freeze_bits + w > 9:
                 w = 1
             if self.freeze_bits + w > 9 or not pool[w]:
@@ -403,6 +405,13 @@ class OracleGenerator:
             emit("call void @%s(i%d%s %s)" % (name, w, note, self.val(w, pool, 0.05)))
         else:
             self.marker(r.choice(["warn", "warn", "stop"]), emit)
+
+    def kind_weights(self, kinds, weights):
+        """The weights of the instruction kinds where the next one goes."""
+        return weights
+
+    def freeze_width(self):
+        return self.width(weights=(3, 3, 1))
 
     def marker(self, kind, emit):
         self.declare("verif_" + kind, "declare void @verif_%s(...)" % kind)
@@ -510,6 +519,369 @@ class OracleGenerator:
         return "\n".join(self.out) + "\n"
 
 
+class _Block:
+    """A block of LoopOracleGenerator's control flow graph."""
+
+    def __init__(self, loop):
+        self.loop = loop  # the innermost loop it was built in, or None
+        self.term = "br"  # br, cond, switch, ret or unreachable
+        self.targets = []
+        self.exit_test = False  # a cond whose test is its loop's exit test
+        self.latch_of = None  # the loop whose header it branches back to
+        self.header_of = None
+        self.name = None
+
+
+class _Loop:
+    def __init__(self, parent):
+        self.parent = parent
+        self.depth = parent.depth + 1 if parent else 1
+        self.header = None
+        self.exit = None
+        self.next = {}  # latch -> the induction value it takes back
+
+
+# Induction variables of LoopOracleGenerator's loops: how the value goes
+# round, and the tests that keep the loop going (on %i before the step in a
+# while loop, on the stepped value in a latch).
+LOOP_COUNTERS = {
+    "up": (["add{f} i{w} %{i}, 1", "add{f} i{w} %{i}, 1", "add{f} i{w} %{i}, 2", "sub{f} i{w} %{i}, -1"],
+           ["ult", "ne", "slt", "ule"]),
+    "down": (["add{f} i{w} %{i}, -1", "sub{f} i{w} %{i}, 1"], ["ne", "ugt", "sgt"]),
+    "half": (["lshr i{w} %{i}, 1", "udiv i{w} %{i}, 2", "ashr i{w} %{i}, 1"], ["ne"]),
+}
+INVERSE = {"eq": "ne", "ne": "eq", "ult": "uge", "uge": "ult", "ule": "ugt", "ugt": "ule",
+           "slt": "sge", "sge": "slt", "sle": "sgt", "sgt": "sle"}
+
+
+class LoopOracleGenerator(OracleGenerator):
+    """One function with natural loops, for tests/Inputs/oracle_unwind.py.
+
+    The arguments and instructions are those of OracleGenerator; the body
+    is built from nested regions: sequences of plain blocks, if and if/else
+    diamonds, switches and loops, loops up to two deep and three at most.
+    A loop is a while loop (its header tests and branches into the body or
+    out), a do-while loop (the header begins the body, a latch tests and
+    branches back) or a single block branching to itself. Each has an
+    induction phi, counted up from a constant with a limit derived from an
+    argument (masked, so that trip counts are small), or down or halved
+    from such a value, with or without nuw/nsw, whose test on that value
+    (now and then any i1 at hand instead) leaves or continues the loop;
+    other phis carry random values round it. A block in a loop may leave
+    it early (break), go back to its header (continue), do either for the
+    loop around it (leaving two loops at once) or return. Back
+    edges only go to the header of their own loop, which dominates them:
+    the graph is reducible. Warns, stops and undefined behaviour occur
+    inside loops and out. Calls whose result is an input (input1, fresh8,
+    ...) are kept out of loops, where each iteration would make a new
+    input; void calls (ext and the sinks, which may end the run or have
+    noundef parameters) do occur in loops. A loop holds at most one freeze,
+    of an i1, and only outside nested loops, so that the interpreter's
+    choices stay few. The same seed always gives the same module.
+    """
+
+    def __init__(self, args):
+        super().__init__(args)
+        self.blocks = []
+        self.room = 0
+        self.nloops = 0
+        self.loop_depth = 0
+        self.loop_frozen = False
+
+    def kind_weights(self, kinds, weights):
+        if not self.loop_depth:
+            return weights
+        out = list(weights)
+        out[kinds.index("source")] = 0
+        out[kinds.index("freeze")] = 1.5 if self.loop_depth == 1 and not self.loop_frozen else 0
+        return out
+
+    def freeze_width(self):
+        if not self.loop_depth:
+            return super().freeze_width()
+        self.loop_frozen = True
+        return 1
+
+    # --- The graph -----------------------------------------------------------
+
+    def block(self, loop):
+        b = _Block(loop)
+        self.blocks.append(b)
+        self.room -= 1
+        return b
+
+    def region(self, nxt, loop, items=None):
+        """A sequence of items that ends by branching to nxt; its first block."""
+        cur = nxt
+        for _ in range(items or self.r.choice([1, 1, 2, 2, 3])):
+            cur = self.item(cur, loop)
+        return cur
+
+    def escape(self, loop):
+        """Where a block may leave the straight way: out of its loop, back to
+        its header, or out of the function."""
+        r = self.r
+        ways = ["ret", "unreachable"] + (["break", "break", "continue", "continue"] if loop else [])
+        way = r.choices(ways, [2, 0.5] + [1] * (len(ways) - 2))[0]
+        if loop and loop.parent and r.random() < 0.3:
+            loop = loop.parent  # out of two loops at once
+        if way == "break":
+            return loop.exit, None
+        if way == "continue":
+            return loop.header, loop
+        b = self.block(None)
+        b.term = way
+        return b, None
+
+    def item(self, nxt, loop, kind=None):
+        r = self.r
+        can_loop = self.room >= 3 and self.nloops < 3 and (loop is None or loop.depth < 2)
+        if kind is None:
+            kind = "plain" if self.room <= 1 else r.choices(
+                ["plain", "if", "ifelse", "switch", "loop"], [3, 2, 1.5, 0.7, 4 if can_loop else 0])[0]
+        if kind == "plain":
+            b = self.block(loop)
+            b.targets = [nxt]
+            if r.random() < (0.35 if loop else 0.1):
+                to, back = self.escape(loop)
+                if to is not nxt:
+                    b.term = "cond"
+                    b.targets = [nxt, to] if r.random() < 0.5 else [to, nxt]
+                    b.latch_of = back
+            return b
+        if kind in ("if", "ifelse"):
+            c = self.block(loop)
+            c.term = "cond"
+            c.targets = [self.region(nxt, loop, 1), nxt if kind == "if" else self.region(nxt, loop, 1)]
+            r.shuffle(c.targets)
+            return c
+        if kind == "switch":
+            s = self.block(loop)
+            s.term = "switch"
+            s.targets = [nxt] + [self.region(nxt, loop, 1) for _ in range(r.randint(1, min(self.a.cases, 3)))]
+            return s
+        L = _Loop(loop)
+        self.nloops += 1
+        L.exit = nxt
+        H = self.block(L)
+        H.header_of = L
+        L.header = H
+        form = r.choice(["while", "while", "do", "do", "self"])
+        if form == "self":
+            H.term, H.targets, H.exit_test, H.latch_of = "cond", [H, nxt], True, L
+        elif form == "while":
+            latch = self.block(L)
+            latch.targets, latch.latch_of = [H], L
+            H.term, H.targets, H.exit_test = "cond", [self.region(latch, L), nxt], True
+        else:
+            latch = self.block(L)
+            latch.term, latch.targets, latch.exit_test, latch.latch_of = "cond", [H, nxt], True, L
+            H.targets = [self.region(latch, L)]
+        return H
+
+    def graph(self):
+        """Builds the blocks; returns them in reverse postorder, entry first."""
+        self.room = self.r.randint(5, max(5, self.a.blocks + 6))
+        final = self.block(None)
+        final.term = "ret"
+        entry = self.block(None)
+        first = self.region(final, None)
+        entry.targets = [first if self.nloops else self.item(first, None, "loop")]
+        order, seen = [], set()
+
+        def visit(b):
+            seen.add(id(b))
+            for t in b.targets:
+                if id(t) not in seen:
+                    visit(t)
+            order.append(b)
+
+        visit(entry)
+        order.reverse()
+        for k, b in enumerate(order):
+            b.name = "entry" if k == 0 else "loop%d" % k if b.header_of else "bb%d" % k
+        return order
+
+    @staticmethod
+    def dominators(order):
+        preds = {id(b): [] for b in order}
+        for b in order:
+            for t in b.targets:
+                preds[id(t)].append(b)
+        dom = {id(b): set(id(x) for x in order) for b in order}
+        dom[id(order[0])] = {id(order[0])}
+        changed = True
+        while changed:
+            changed = False
+            for b in order[1:]:
+                d = set.intersection(*[dom[id(p)] for p in preds[id(b)]]) | {id(b)}
+                if d != dom[id(b)]:
+                    dom[id(b)], changed = d, True
+        # The immediate dominator is the strict dominator that all the
+        # others dominate: the one with the most dominators of its own.
+        idom = {}
+        for b in order[1:]:
+            idom[id(b)] = max((x for x in dom[id(b)] if x != id(b)), key=lambda x: len(dom[x]))
+        return preds, dom, idom
+
+    # --- The code ------------------------------------------------------------
+
+    def function(self):
+        r, a = self.r, self.a
+        args, left = self.signature()
+        self.call_bits = left + 1 if sum(w for _, w, _ in args) <= 9 else 16
+        ret = r.choice(["i8", "i8", "i8", "i4", "void"])
+        order = self.graph()
+        preds, dom, idom = self.dominators(order)
+        by_id = {id(b): b for b in order}
+        # Loop depth from the back edges, which must be those built.
+        depth = {id(b): 0 for b in order}
+        for b in order:
+            for t in b.targets:
+                if id(t) in dom[id(b)]:
+                    assert b.latch_of is t.header_of and t.header_of is not None, "a stray back edge"
+                    body, work = {id(t)}, [b]
+                    while work:
+                        x = work.pop()
+                        if id(x) not in body:
+                            body.add(id(x))
+                            work += preds[id(x)]
+                    for x in body:
+                        depth[x] += 1
+                elif b.latch_of is not None and t is b.latch_of.header:
+                    raise AssertionError("a latch that does not go back")
+        start = {1: [], 4: [], 8: []}
+        for n, w, _ in args:
+            start[w].append("%" + n)
+        ends, text, phis, warned = {}, {}, [], False
+        for b in order:
+            base = start if b is order[0] else ends[idom[id(b)]]
+            pool = {w: list(vs) for w, vs in base.items()}
+            self.loop_depth = depth[id(b)]
+            lines = []
+            emit = lambda line: lines.append("  " + line)
+            if b is order[0]:
+                for w in (1, 4, 8):
+                    if not pool[w]:
+                        src = r.choice([x for x in (1, 4, 8) if pool[x]])
+                        op = "trunc" if src > w else r.choice(["zext", "sext"])
+                        flags = {"trunc": ["nuw", "nsw"], "zext": ["nneg"], "sext": []}[op]
+                        v = self.fresh()
+                        emit("%%%s = %s%s i%d %s to i%d" % (v, op, self.flags(flags), src, r.choice(pool[src]), w))
+                        pool[w].append("%" + v)
+            L = b.header_of
+            if L is not None:
+                self.loop_start(L, pool, phis, emit)
+            elif len(preds[id(b)]) > 1:
+                for _ in range(r.randint(1, 2)):
+                    w = self.width()
+                    v = self.fresh()
+                    phis.append((b, v, w, None))
+                    pool[w].append("%" + v)
+            for _ in range(r.randint(0 if L or b.latch_of else 1, a.insts + 1)):
+                self.instruction(pool, emit)
+            if b.latch_of is not None:
+                M = b.latch_of
+                n = self.fresh("n")
+                emit("%%%s = %s" % (n, r.choice(LOOP_COUNTERS[M.kind][0]).format(
+                    f=self.flags(["nuw", "nsw"]) if r.random() < 0.5 else "", w=M.w, i=M.ind)))
+                M.next[id(b)] = "%" + n
+                pool[M.w].append("%" + n)
+            if any("@verif_warn" in l for l in lines):
+                warned = True
+            ends[id(b)] = pool
+            names = [t.name for t in b.targets]
+            if b.term == "ret":
+                emit("ret void" if ret == "void" else "ret %s %s" % (ret, self.val(int(ret[1:]), pool, 0.1)))
+            elif b.term == "unreachable":
+                emit("unreachable")
+            elif b.term == "br":
+                emit("br label %%%s" % names[0])
+            elif b.term == "cond":
+                c = self.exit_test(b, pool, emit) if b.exit_test else self.val(1, pool, 0.02)
+                if c.startswith("!"):
+                    c, names = c[1:], names[::-1]
+                emit("br i1 %s, label %%%s, label %%%s" % (c, names[0], names[1]))
+            else:
+                w = self.width((4, 8), (1, 1))
+                cases = r.sample(range(-(1 << (w - 1)), 1 << (w - 1)), len(names) - 1)
+                table = " ".join("i%d %d, label %%%s" % (w, c, t) for c, t in zip(cases, names[1:]))
+                emit("switch i%d %s, label %%%s [ %s ]" % (w, self.val(w, pool, 0.02), names[0], table))
+            text[id(b)] = lines
+        if not warned:
+            b = r.choice(order)
+            lines = text[id(b)]
+            extra = []
+            self.marker("warn", extra.append)
+            lines.insert(r.randint(0, len(lines) - 1), "  " + extra[0])
+        # Phis last: the values that come back along a back edge are made
+        # after the header.
+        heads = {id(b): [] for b in order}
+        for b, v, w, L in phis:
+            incoming = []
+            for p in preds[id(b)]:
+                if L is None:
+                    x = self.val(w, ends[id(p)], 0.25)
+                elif p.latch_of is L:
+                    x = L.next[id(p)]
+                else:
+                    x = L.init
+                incoming.append("[ %s, %%%s ]" % (x, p.name))
+            heads[id(b)].append("  %%%s = phi i%d %s" % (v, w, ", ".join(incoming)))
+        params = ", ".join("i%d%s %%%s" % (w, " noundef" if nu else "", n) for n, w, nu in args)
+        self.out.append("define %s @f(%s) {" % (ret, params))
+        for b in order:
+            self.out.append("%s:" % b.name)
+            self.out += heads[id(b)] + text[id(b)]
+        self.out.append("}")
+
+    def loop_start(self, L, pool, phis, emit):
+        """The induction phi of L, other phis, and the limit its test uses;
+        pool holds the values from before the loop."""
+        r = self.r
+        L.w = r.choice([4, 4, 8])
+        L.kind = r.choices(["up", "down", "half"], [5, 3, 2])[0]
+        L.random_test = r.random() < 0.15
+        outside = self.val(L.w, pool, 0)
+        L.init = str(r.choice([0, 0, 0, 1])) if L.kind == "up" else outside
+        L.ind = "i%d" % (self.counter + 1)
+        self.fresh("i")
+        phis.append((L.header, L.ind, L.w, L))
+        for _ in range(r.choice([0, 1, 1, 2])):
+            w = self.width()
+            v = self.fresh()
+            phis.append((L.header, v, w, None))
+        L.limit = "0"
+        if L.kind == "up":
+            src = self.val(L.w, pool, 0)
+            lim = self.fresh("lim")
+            how = r.choice(["and i{w} {s}, 3", "and i{w} {s}, 7", "and i{w} {s}, 1", "urem i{w} {s}, 5",
+                            "lshr i{w} {s}, %d" % (L.w - 2), "add i{w} {s}, 0"])
+            emit("%%%s = %s" % (lim, how.format(w=L.w, s=src)))
+            L.limit = "%" + lim
+        for b, v, w, M in phis:
+            if b is L.header:
+                pool[w].append("%" + v)
+        if L.limit != "0":
+            pool[L.w].append(L.limit)
+
+    def exit_test(self, b, pool, emit):
+        """The test that keeps b's loop going; "!" before it where the
+        branch goes on when it is false."""
+        r = self.r
+        L = b.header_of if b.header_of is not None and b.latch_of is None else b.latch_of
+        if L.random_test:
+            return self.val(1, pool, 0)
+        x = L.next[id(b)] if b.latch_of is L else "%" + L.ind
+        pred = r.choice(LOOP_COUNTERS[L.kind][1])
+        t = self.fresh("t")
+        if r.random() < 0.4:
+            emit("%%%s = icmp %s i%d %s, %s" % (t, INVERSE[pred], L.w, x, L.limit))
+            return "!%" + t
+        emit("%%%s = icmp %s i%d %s, %s" % (t, pred, L.w, x, L.limit))
+        return "%" + t
+
+
 def argument_parser():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--seed", type=int, default=1)
@@ -520,7 +892,8 @@ def argument_parser():
     p.add_argument("--markers", type=float, default=0.3, help="weight of marker calls among instructions")
     p.add_argument("--odd-names", action="store_true", help="quoted names with blanks, quotes, non-ASCII")
     p.add_argument("--distinct-blocks", action="store_true", help="no block name in two functions")
-    p.add_argument("--loops", action="store_true", help="allow back edges (the default output only)")
+    p.add_argument("--loops", action="store_true",
+                   help="allow back edges; with --oracle, a function with natural loops (LoopOracleGenerator)")
     p.add_argument("--oracle", action="store_true",
                    help="one small function for the reference interpreter; --blocks and --insts are upper bounds")
     return p
@@ -528,7 +901,8 @@ def argument_parser():
 
 def main():
     args = argument_parser().parse_args()
-    sys.stdout.write((OracleGenerator if args.oracle else Generator)(args).module())
+    kind = (LoopOracleGenerator if args.loops else OracleGenerator) if args.oracle else Generator
+    sys.stdout.write(kind(args).module())
 
 
 if __name__ == "__main__":

@@ -981,13 +981,18 @@ class Checker:
             if fn.defined:
                 self.function(module, script, fn, script.index.get(fn.name, pos))
 
-    def function(self, module, script, fn, index):
-        interp = Interpreter(module, fn)
+    def function(self, module, script, fn, index, interp=None, what="", lli=True):
+        """Checks script on fn input by input against interp (the loop-free
+        Interpreter by default), whose violates() gives the answer the
+        script must give; what is shown after the function's name. lli-19
+        runs the function too where lli is true."""
+        interp = interp or Interpreter(module, fn)
+        where = fn.name + what
         inputs = []  # (name, width, value symbol, poison symbol or None, may be poison)
         for kind, name, w, may_poison in interp.inputs():
             vsym, psym = "%s@%d@%s" % (kind, index, name), "p@%d@%s" % (index, name)
             if vsym not in script.declared:
-                self.problem("%s: harness error: %s is not declared" % (fn.name, vsym))
+                self.problem("%s: harness error: %s is not declared" % (where, vsym))
                 vsym = None
             inputs.append((name, w, vsym, psym if psym in script.declared else None, may_poison))
         names = [inp[0] for inp in inputs]
@@ -1035,7 +1040,7 @@ class Checker:
         # z3 and lli run while the interpreter works.
         z3 = subprocess.Popen([self.opts.z3, "-smt2", path], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                               text=True)
-        lli = self.start_lli(module, interp, [dict(zip(names, c)) for c in cases if FREE not in c])
+        lli = self.start_lli(module, interp, [dict(zip(names, c)) for c in cases if FREE not in c]) if lli else None
         cache = {}
 
         def answer(values):
@@ -1061,7 +1066,7 @@ class Checker:
         self.free += sum(1 for c in cases if FREE in c)
         self.sat += sum(e for e, _ in expected)
         if len(answers) != len(queries) or any(a not in ("sat", "unsat") for a in answers):
-            self.problem("%s: z3 did not answer every query: %s" % (fn.name, raw.strip()[:400]))
+            self.problem("%s: z3 did not answer every query: %s" % (where, raw.strip()[:400]))
             return
         bad = [(c, e, g) for c, e, g in zip(cases, expected, answers) if e[0] != (g == "sat")]
         for c, (e, witness), g in bad[:self.opts.show]:
@@ -1073,9 +1078,9 @@ class Checker:
             why = interp.why if FREE not in c else "with %s: %s" % (show_inputs(dict(zip(names, witness))),
                                                                     interp.why)
             self.problem("%s: mismatch on %s: expected %s, got %s [%s]"
-                         % (fn.name, show_inputs(shown), "sat" if e else "unsat", g, why))
+                         % (where, show_inputs(shown), "sat" if e else "unsat", g, why))
         if len(bad) > self.opts.show:
-            self.problem("%s: %d more mismatches (%d of %d inputs)" % (fn.name, len(bad) - self.opts.show,
+            self.problem("%s: %d more mismatches (%d of %d inputs)" % (where, len(bad) - self.opts.show,
                                                                      len(bad), len(cases)))
 
     def sample(self, domains, inputs):
