@@ -152,22 +152,21 @@ public:
   void unwind(unsigned Times);
 
 private:
-  /// V as copy K has it (copy 0 is the loop itself).
-  Value *inCopy(unsigned K, Value *V) {
-    if (K == 0)
+  /// V as the copy that Map made has it (no map: the loop itself).
+  static Value *inCopy(ValueToValueMapTy *Map, Value *V) {
+    if (!Map)
       return V;
-    auto It = Maps[K - 1]->find(V);
-    return It == Maps[K - 1]->end() ? V : static_cast<Value *>(It->second);
+    auto It = Map->find(V);
+    return It == Map->end() ? V : static_cast<Value *>(It->second);
   }
-  BasicBlock *inCopy(unsigned K, BasicBlock *B) {
-    return cast<BasicBlock>(inCopy(K, static_cast<Value *>(B)));
+  static BasicBlock *inCopy(ValueToValueMapTy *Map, BasicBlock *B) {
+    return cast<BasicBlock>(inCopy(Map, static_cast<Value *>(B)));
   }
 
   Function &F;
   Loop &L;
   Function *Cut;
   BasicBlock *Header;
-  std::vector<std::unique_ptr<ValueToValueMapTy>> Maps;
 };
 
 void LoopUnwinder::unwind(unsigned Times) {
@@ -231,40 +230,44 @@ void LoopUnwinder::unwind(unsigned Times) {
       ExitPhis.push_back(std::move(In));
     }
 
-  // Copies 2..Times, each inserted before the cut block.
+  // Copies 2..Times, each inserted before the cut block. Only the map of
+  // the copy before is needed to make the next one.
+  std::vector<std::vector<BasicBlock *>> Copies{Blocks};
+  std::unique_ptr<ValueToValueMapTy> Before;
   for (unsigned K = 1; K < Times; ++K) {
-    Maps.push_back(std::make_unique<ValueToValueMapTy>());
-    ValueToValueMapTy &Map = *Maps.back();
-    SmallVector<BasicBlock *, 16> Copies;
+    auto Map = std::make_unique<ValueToValueMapTy>();
+    std::vector<BasicBlock *> &Copy = Copies.emplace_back();
     std::string Suffix = "#" + std::to_string(K + 1);
     for (BasicBlock *B : Blocks) {
-      BasicBlock *Copy = CloneBasicBlock(B, Map, Suffix);
-      Copy->insertInto(&F, CutBlock);
-      Map[B] = Copy;
-      Copies.push_back(Copy);
+      BasicBlock *C = CloneBasicBlock(B, *Map, Suffix);
+      C->insertInto(&F, CutBlock);
+      (*Map)[B] = C;
+      Copy.push_back(C);
     }
-    remapInstructionsInBlocks(Copies, Map);
+    remapInstructionsInBlocks(Copy, *Map);
     // The copy's header is entered from the previous copy's latches only.
     for (const Incoming &In : HeaderPhis) {
-      auto *Phi = cast<PHINode>(Map[In.Phi]);
+      auto *Phi = cast<PHINode>((*Map)[In.Phi]);
       while (Phi->getNumIncomingValues())
         Phi->removeIncomingValue(Phi->getNumIncomingValues() - 1,
                                  /*DeletePHIIfEmpty=*/false);
       for (auto [From, V] : In.Back)
-        Phi->addIncoming(inCopy(K - 1, V), inCopy(K - 1, From));
+        Phi->addIncoming(inCopy(Before.get(), V), inCopy(Before.get(), From));
     }
     for (const ExitIncoming &In : ExitPhis)
       for (auto [From, V] : In.FromLoop)
-        In.Phi->addIncoming(inCopy(K, V), inCopy(K, From));
+        In.Phi->addIncoming(inCopy(Map.get(), V), inCopy(Map.get(), From));
+    Before = std::move(Map);
   }
 
   // The back edges of each copy enter the next one; those of the last copy
   // reach the cut.
+  size_t HeaderAt = llvm::find(Blocks, Header) - Blocks.begin();
   for (unsigned K = 0; K < Times; ++K) {
-    BasicBlock *Next = K + 1 < Times ? inCopy(K + 1, Header) : CutBlock;
-    BasicBlock *Own = inCopy(K, Header);
-    for (BasicBlock *B : Blocks) {
-      Instruction *T = inCopy(K, B)->getTerminator();
+    BasicBlock *Next = K + 1 < Times ? Copies[K + 1][HeaderAt] : CutBlock;
+    BasicBlock *Own = Copies[K][HeaderAt];
+    for (BasicBlock *B : Copies[K]) {
+      Instruction *T = B->getTerminator();
       for (unsigned S = 0, E = T->getNumSuccessors(); S < E; ++S)
         if (T->getSuccessor(S) == Own)
           T->setSuccessor(S, Next);
