@@ -226,6 +226,10 @@ class OracleGenerator:
     no undef. The same seed always gives the same module.
     """
 
+    # Constant divisors, and the markers drawn among instructions.
+    DIVISORS = ["0", "-1", "1", "2", "3"]
+    MARKERS = ["warn", "warn", "stop"]
+
     def __init__(self, args):
         self.a = args
         self.r = random.Random(args.seed)
@@ -296,7 +300,7 @@ class OracleGenerator:
             w = self.width()
             x = self.val(w, pool, 0.05)
             if op in ("udiv", "sdiv", "urem", "srem") and r.random() < 0.4:
-                y = r.choice(["0", "-1", "1", "2", "3"]) if w > 1 else r.choice(["true", "false"])
+                y = r.choice(self.DIVISORS) if w > 1 else r.choice(["true", "false"])
             elif op in ("shl", "lshr", "ashr") and r.random() < 0.5:
                 y = str(r.randint(0, w + 2)) if w > 1 else r.choice(["true", "false"])
                 if w > 1 and int(y) >= (1 << (w - 1)):
@@ -404,7 +408,7 @@ class OracleGenerator:
             note = " noundef" if name != "use8" and r.random() < 0.5 else ""
             emit("call void @%s(i%d%s %s)" % (name, w, note, self.val(w, pool, 0.05)))
         else:
-            self.marker(r.choice(["warn", "warn", "stop"]), emit)
+            self.marker(r.choice(self.MARKERS), emit)
 
     def kind_weights(self, kinds, weights):
         """The weights of the instruction kinds where the next one goes."""
@@ -544,11 +548,14 @@ class _Loop:
 # Induction variables of LoopOracleGenerator's loops: how the value goes
 # round, and the tests that keep the loop going (on %i before the step in a
 # while loop, on the stepped value in a latch).
+# Each step has the flags it may carry (add nuw of -1 would be poison at
+# once).
 LOOP_COUNTERS = {
-    "up": (["add{f} i{w} %{i}, 1", "add{f} i{w} %{i}, 1", "add{f} i{w} %{i}, 2", "sub{f} i{w} %{i}, -1"],
+    "up": ([("add{f} i{w} %{i}, 1", ["nuw", "nsw"]), ("add{f} i{w} %{i}, 1", ["nuw", "nsw"]),
+            ("add{f} i{w} %{i}, 2", ["nuw", "nsw"]), ("sub{f} i{w} %{i}, -1", ["nsw"])],
            ["ult", "ne", "slt", "ule"]),
-    "down": (["add{f} i{w} %{i}, -1", "sub{f} i{w} %{i}, 1"], ["ne", "ugt", "sgt"]),
-    "half": (["lshr i{w} %{i}, 1", "udiv i{w} %{i}, 2", "ashr i{w} %{i}, 1"], ["ne"]),
+    "down": ([("add{f} i{w} %{i}, -1", ["nsw"]), ("sub{f} i{w} %{i}, 1", ["nuw", "nsw"])], ["ne", "ugt", "sgt"]),
+    "half": ([("lshr{f} i{w} %{i}, 1", ["exact"]), ("udiv i{w} %{i}, 2", []), ("ashr i{w} %{i}, 1", [])], ["ne"]),
 }
 INVERSE = {"eq": "ne", "ne": "eq", "ult": "uge", "uge": "ult", "ule": "ugt", "ugt": "ule",
            "slt": "sge", "sge": "slt", "sle": "sgt", "sgt": "sle"}
@@ -588,10 +595,16 @@ class LoopOracleGenerator(OracleGenerator):
         self.loop_depth = 0
         self.loop_frozen = False
 
+    # Fewer ways to end a run early than OracleGenerator has, so that more
+    # runs come as far as the loops' bounds.
+    DIVISORS = ["0", "-1", "1", "2", "3", "2", "3", "5"]
+    MARKERS = ["warn", "warn", "warn", "stop"]
+
     def kind_weights(self, kinds, weights):
-        if not self.loop_depth:
-            return weights
         out = list(weights)
+        out[kinds.index("assume")] = 0.25
+        if not self.loop_depth:
+            return out
         out[kinds.index("source")] = 0
         out[kinds.index("freeze")] = 1.5 if self.loop_depth == 1 and not self.loop_frozen else 0
         return out
@@ -778,13 +791,13 @@ class LoopOracleGenerator(OracleGenerator):
                     v = self.fresh()
                     phis.append((b, v, w, None))
                     pool[w].append("%" + v)
-            for _ in range(r.randint(0 if L or b.latch_of else 1, a.insts + 1)):
+            for _ in range(r.randint(0 if L or b.latch_of else 1, a.insts)):
                 self.instruction(pool, emit)
             if b.latch_of is not None:
                 M = b.latch_of
                 n = self.fresh("n")
-                emit("%%%s = %s" % (n, r.choice(LOOP_COUNTERS[M.kind][0]).format(
-                    f=self.flags(["nuw", "nsw"]) if r.random() < 0.5 else "", w=M.w, i=M.ind)))
+                step, flags = r.choice(LOOP_COUNTERS[M.kind][0])
+                emit("%%%s = %s" % (n, step.format(f=self.flags(flags) if r.random() < 0.5 else "", w=M.w, i=M.ind)))
                 M.next[id(b)] = "%" + n
                 pool[M.w].append("%" + n)
             if any("@verif_warn" in l for l in lines):
