@@ -136,12 +136,17 @@ static bool isValueFlag(const char *A) {
 /// The largest bound accepted: each unit is a copy of every loop body.
 static const unsigned MaxBound = 1000000;
 
+/// A whole number: decimal digits only (no sign, no blanks), within 64 bits.
+static bool parseWhole(llvm::StringRef Text, uint64_t &N) {
+  return !Text.empty() &&
+         Text.find_first_not_of("0123456789") == llvm::StringRef::npos &&
+         !Text.getAsInteger(10, N);
+}
+
 /// A bound: decimal digits, at most MaxBound.
 static bool parseBound(llvm::StringRef Text, unsigned &N) {
   uint64_t Value = 0;
-  if (Text.empty() ||
-      Text.find_first_not_of("0123456789") != llvm::StringRef::npos ||
-      Text.getAsInteger(10, Value) || Value > MaxBound)
+  if (!parseWhole(Text, Value) || Value > MaxBound)
     return false;
   N = static_cast<unsigned>(Value);
   return true;
@@ -162,10 +167,7 @@ static bool parseLoopBound(llvm::StringRef Text, quelmar::LoopBound &B) {
 /// Takes the value of --max-instructions, a whole number from 1, or ends
 /// the process.
 static void takeLimit(const char *Value) {
-  llvm::StringRef Text(Value);
-  if (Text.empty() ||
-      Text.find_first_not_of("0123456789") != llvm::StringRef::npos ||
-      Text.getAsInteger(10, maxinstructions) || !maxinstructions) {
+  if (!parseWhole(Value, maxinstructions) || !maxinstructions) {
     std::cout << "quelmar: --max-instructions " << Value
               << ": expected a whole number from 1\n"
               << std::flush;
