@@ -308,6 +308,7 @@ class UnwindChecker(oracle.Checker):
         self.bounds = bounds  # [(N, [(function, header, bound)])]
         self.seed = seed
         self.scripts = 0
+        self.z3_wait = opts.z3_wait
 
     def one_loop(self, module, loops):
         """For every third seed whose function has two loops or more: one
@@ -422,6 +423,8 @@ def main():
     p.add_argument("--bounds", help="the bounds N to check, e.g. 0,1,3 (default: 1,3, and 0 every fourth seed)")
     p.add_argument("--unwind-loop", action="append", default=[], metavar="FUNCTION:HEADER=N",
                    help="also pass this to quelmar (and give the interpreter that bound for that loop)")
+    p.add_argument("--z3-wait", type=int, default=600, metavar="SECONDS",
+                   help="stop z3 after this long on one script's queries, and report it")
     p.add_argument("--keep", help="write each module and script under this directory")
     p.add_argument("--show", type=int, default=3, help="mismatches printed per function and question")
     p.add_argument("--no-lli", action="store_true", help="do not compare runs with lli-19")
