@@ -959,6 +959,7 @@ class Checker:
         self.sampled = 0
         self.free = 0
         self.lli_runs = 0
+        self.z3_wait = 600  # seconds before z3 is stopped
 
     def problem(self, text):
         self.problems.append("%s: %s" % (self.label, text))
@@ -1059,7 +1060,11 @@ class Checker:
             return False, tuple(POISON if v is FREE else v for v in values)
 
         expected = [answer(c) for c in cases]
-        raw = z3.communicate(timeout=600)[0]
+        try:
+            raw = z3.communicate(timeout=self.z3_wait)[0]
+        except subprocess.TimeoutExpired:
+            z3.kill()
+            raw = z3.communicate()[0] + " (stopped after %d s)" % self.z3_wait
         answers = raw.split()
         self.finish_lli(interp, lli)
         self.queries += len(queries)

@@ -1,23 +1,23 @@
 """Checks quelmar --smt2 --unwind N against a reference interpreter of loops.
 
 usage: oracle_unwind.py [--quelmar PATH] [--seeds 1-60 | --module FILE.ll ...]
-                        [--bounds 1,3] [--keep DIR] [--show N] [--no-lli]
-                        [--z3 z3] [--lli lli-19]
+                        [--bounds 1,3] [--unwind-loop F:HEADER=N ...] [--keep DIR]
+                        [--show N] [--no-lli] [--z3 z3] [--z3-wait S] [--lli lli-19]
        oracle_unwind.py --interpret FILE.ll --bound N [--check]
                         [--loop HEADER=N ...] [NAME=VALUE|NAME=poison ...]
 
 The modules are bench/genmodule.py --oracle --loops --seed S (or the files
 given with --module): one function with natural loops, whose inputs are
 its arguments and the results of external calls outside loops. For each
-module and each bound N (1 and 3, and 0 for every fourth seed; with
---bounds, those given; and for every third seed whose function has two
+module and each bound N (1 and 3, and 0 for every fourth seed, or those
+given with --bounds; and for every third seed whose function has two
 loops or more, --unwind 1 with one of them bounded by --unwind-loop to 0,
-2 or 3), quelmar writes two scripts, one for each question
-below, and each input assignment is pinned in both as oracle.py does
-(exhaustively up to its EXHAUSTIVE assignments, otherwise a fixed sample);
-z3's answer must be the interpreter's. A module that defines more than
-one function is translated once per function, with --entry, since the
-goal of a script covers every function it encodes.
+2 or 3), quelmar writes two scripts, one for each question below, and
+each input assignment is pinned in both as oracle.py does (exhaustively
+up to its EXHAUSTIVE assignments, otherwise a fixed sample); z3's answer
+must be the interpreter's. A module that defines more than one function
+is translated once per function, with --entry, since the goal of a script
+covers every function it encodes.
 
 The interpreter runs the module as written, loops and all, with
 oracle.py's semantics of instructions, and counts, for each natural loop,
@@ -36,8 +36,9 @@ other edges form a cycle (irreducible) is refused. On an input assignment:
   * the cut question (--unwind N --unwind-check) is yes when some run
     reaches a cut having executed no stop.
 The results of calls that no run reaches within the bounds (past the
-entry of a loop of bound 0) are not inputs. With a bound every run is finite; the interpreter also stops with an
-error after STEP_LIMIT steps for one assignment.
+entry of a loop of bound 0) are not inputs. With a bound every run is
+finite; the interpreter also stops with an error after STEP_LIMIT steps
+for one assignment.
 
 lli-19 checks the interpreter's loops: for the assignments whose run has
 no undefined behaviour, freezes no poison and reaches no cut at the bound
@@ -139,13 +140,13 @@ class Loops:
                     work += preds[x]
         self.headers = [b for b in order if b in self.body]
 
-    def reachable(self, entry, succ, bound):
+    def reachable(self, entry, bound):
         """The blocks that runs within the bounds reach: none of a loop of
         bound 0, and no back edge of a loop of bound 1."""
         seen, work = {entry}, [entry]
         while work:
             b = work.pop()
-            for t in succ[b]:
+            for t in self.succ[b]:
                 body = self.body.get(t)
                 if body is not None and bound(t) <= (1 if b in body else 0):
                     continue
@@ -187,7 +188,7 @@ class LoopInterpreter(oracle.Interpreter):
     def inputs(self):
         """oracle.Interpreter.inputs but for the results of calls that no run
         reaches within the bounds, which the script need not declare."""
-        live = self.loops.reachable(self.entry, self.loops.succ, self.bound_of)
+        live = self.loops.reachable(self.entry, self.bound_of)
         block = {inst.dest: name for name, insts in self.fn.blocks for inst in insts if inst.dest}
         return [inp for inp in super().inputs() if inp[0] == "a" or block[inp[1]] in live]
 
@@ -308,6 +309,7 @@ class UnwindChecker(oracle.Checker):
         self.bounds = bounds  # [(N, [(function, header, bound)])]
         self.seed = seed
         self.scripts = 0
+        self.z3_wait = opts.z3_wait
 
     def one_loop(self, module, loops):
         """For every third seed whose function has two loops or more: one
@@ -422,6 +424,8 @@ def main():
     p.add_argument("--bounds", help="the bounds N to check, e.g. 0,1,3 (default: 1,3, and 0 every fourth seed)")
     p.add_argument("--unwind-loop", action="append", default=[], metavar="FUNCTION:HEADER=N",
                    help="also pass this to quelmar (and give the interpreter that bound for that loop)")
+    p.add_argument("--z3-wait", type=int, default=600, metavar="SECONDS",
+                   help="stop z3 after this long on one script's queries, and report it")
     p.add_argument("--keep", help="write each module and script under this directory")
     p.add_argument("--show", type=int, default=3, help="mismatches printed per function and question")
     p.add_argument("--no-lli", action="store_true", help="do not compare runs with lli-19")
