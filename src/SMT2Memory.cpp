@@ -155,7 +155,7 @@ bool SMT2Function::writesVisibleMemory(const CallBase &I) const {
   if (isAssumeLikeIntrinsic(&I))
     return false;
   if (isa<MemIntrinsic>(I))
-    return !rangeLength(I);
+    return false; // modelled, whatever its length
   if (const Function *Callee = directCallee(I))
     if (Callee->getName().starts_with("__VERIFIER_nondet"))
       return false;
@@ -163,9 +163,6 @@ bool SMT2Function::writesVisibleMemory(const CallBase &I) const {
     if (*Kind == LibKind::Quiet)
       return directCallee(I)->getName() == "printf" &&
              formatWrites(I.getArgOperand(0));
-    if (*Kind == LibKind::Copy || *Kind == LibKind::Move ||
-        *Kind == LibKind::Set)
-      return !rangeLength(I);
     return false; // modelled
   }
   MemoryEffects ME =
@@ -445,7 +442,10 @@ std::string SMT2Function::offsetIn(Value *Ptr, const std::string &P, unsigned K,
   std::vector<std::string> Terms;
   const Value *V = Ptr;
   for (unsigned Steps = 0; Steps < 64; ++Steps) {
-    if (V == Objects[K].V)
+    // (A heap block that may not be made has a base of its own: the
+    // call's value is null where the allocation fails.)
+    if (V == Objects[K].V &&
+        !(isa<CallBase>(V) && Objects[K].Base != Names.value(V)))
       return sumOf(Terms, Offset);
     if (auto *GEP = dyn_cast<GEPOperator>(V)) {
       if (!GEP->getType()->isPointerTy() ||
@@ -494,7 +494,10 @@ std::vector<std::string> SMT2Function::readBytes(Value *Ptr,
                 : (Shadow ? S.Shadow[O] : S.Bytes[O]);
       std::string Index = O < 0 ? address(P, K) : offsetIn(Ptr, P, O, K);
       if (Array.empty()) {
-        Each.push_back("false"); // no poison was ever stored there
+        // No poison was ever stored there; a function has no bytes to read
+        // (the access ends the run).
+        Each.push_back(Shadow ? std::string("false")
+                              : declareFresh("(_ BitVec 8)"));
         continue;
       }
       if (Shadow) {
@@ -567,6 +570,8 @@ void SMT2Function::writeBytes(Value *Ptr, const std::string &P,
   };
   for (int O : targetsOf(Ptr)) {
     std::string &Array = O < 0 ? Memory.Elsewhere : Memory.Bytes[O];
+    if (Array.empty())
+      continue; // a function: the access ends the run
     Write(Array, ArraySort, O, false);
     std::string &Flags = O < 0 ? Memory.ElsewhereShadow : Memory.Shadow[O];
     if (Flags.empty() && Poisoned) {
@@ -671,6 +676,8 @@ std::optional<std::string> SMT2Function::accessDefined(Value *Ptr,
     if (K < 0 || !Objects[K].Known)
       return std::nullopt;
     const MemoryObject &O = Objects[K];
+    if (isa<Function>(O.V))
+      continue; // code is not memory the program may read or write
     // The offset, read unsigned, leaves room for Len bytes: the address is
     // not below the base either.
     std::string Offset = offsetIn(Ptr, P, K, 0);
@@ -1246,14 +1253,32 @@ bool SMT2Function::memoryCall(CallBase &I) {
 
 bool SMT2Function::memoryRange(CallBase &I, LibKind Kind) {
   std::optional<uint64_t> Length = rangeLength(I);
-  if (!Length)
-    return false; // left free
   callArgumentsDefined(I);
-  uint64_t N = *Length;
   Value *Dst = I.getArgOperand(0);
   std::string D = operand(Dst);
   if (!I.getType()->isVoidTy())
     define(I, D); // the library functions return the destination
+  if (!Length) {
+    // Of a length not known: what the destination may point into is left
+    // free, and whether the ranges are valid is not known.
+    flushDeclarations();
+    for (int O : targetsOf(Dst)) {
+      std::string &Array = O < 0 ? Memory.Elsewhere : Memory.Bytes[O];
+      std::string &Flags = O < 0 ? Memory.ElsewhereShadow : Memory.Shadow[O];
+      if (Array.empty())
+        continue; // a function
+      Array = Names.memory();
+      declare(Array, ArraySort);
+      if (!Flags.empty()) {
+        Flags = Names.memory();
+        declare(Flags, ShadowSort);
+      }
+    }
+    approximate(I, FreeMemory);
+    mayEndRun(I);
+    return true;
+  }
+  uint64_t N = *Length;
   if (N == 0)
     return true;
   std::string L = pointerLiteral(N);
