@@ -18,8 +18,9 @@
 //
 // A second array of each shape says which bytes hold poison; it is written
 // only once poison may be stored, and starts free but for the bytes read
-// from it, which hold none. Uninitialised memory holds bytes that are free
-// but stay what they are: a read of it is a value the run keeps.
+// from it, which hold none. A third says which bytes of the stack and of
+// malloc's blocks have been written: a byte never written reads as undef,
+// a value of each load's own.
 //
 //===----------------------------------------------------------------------===//
 
@@ -152,7 +153,8 @@ static std::optional<uint64_t> rangeLength(const CallBase &I) {
 }
 
 bool SMT2Function::writesVisibleMemory(const CallBase &I) const {
-  if (isAssumeLikeIntrinsic(&I))
+  // What a call that ends the run writes is never read.
+  if (isAssumeLikeIntrinsic(&I) || endsRun(I))
     return false;
   if (isa<MemIntrinsic>(I))
     return false; // modelled, whatever its length
@@ -481,7 +483,7 @@ std::string SMT2Function::inObject(const std::string &P, unsigned K) {
 
 std::vector<std::string> SMT2Function::readBytes(Value *Ptr,
                                                  const std::string &P,
-                                                 uint64_t N, bool Shadow,
+                                                 uint64_t N, Facet What,
                                                  const MemoryState *At) {
   const MemoryState &S = At ? *At : Memory;
   Targets T = targetsOf(Ptr);
@@ -490,29 +492,36 @@ std::vector<std::string> SMT2Function::readBytes(Value *Ptr,
     std::vector<std::string> Each;
     for (int O : T) {
       const std::string &Array =
-          O < 0 ? (Shadow ? S.ElsewhereShadow : S.Elsewhere)
-                : (Shadow ? S.Shadow[O] : S.Bytes[O]);
+          What == Facet::Value    ? (O < 0 ? S.Elsewhere : S.Bytes[O])
+          : What == Facet::Poison ? (O < 0 ? S.ElsewhereShadow : S.Shadow[O])
+                                  : (O < 0 ? NoArray : S.Init[O]);
       std::string Index = O < 0 ? address(P, K) : offsetIn(Ptr, P, O, K);
       if (Array.empty()) {
-        // No poison was ever stored there; a function has no bytes to read
-        // (the access ends the run).
-        Each.push_back(Shadow ? std::string("false")
-                              : declareFresh("(_ BitVec 8)"));
+        // No poison was ever stored there; all of it is written; a
+        // function has no bytes to read (the access ends the run).
+        Each.push_back(What == Facet::Poison    ? std::string("false")
+                       : What == Facet::Written ? std::string("true")
+                                                : declareFresh("(_ BitVec 8)"));
         continue;
       }
-      if (Shadow) {
-        // The first flags hold no poison where they are read.
-        const std::string &First = NoPoison[O < 0 ? Objects.size() : O];
-        if (!First.empty()) {
-          flushDeclarations();
-          Out << "(assert (not (select " << First << " " << Index << ")))\n";
-        }
+      // The first flags are false where they are read: no byte holds
+      // poison, none is written.
+      const std::string &First = What == Facet::Poison
+                                     ? NoPoison[O < 0 ? Objects.size() : O]
+                                 : What == Facet::Written ? NoInit[O]
+                                                          : NoArray;
+      if (!First.empty()) {
+        flushDeclarations();
+        Out << "(assert (not (select " << First << " " << Index << ")))\n";
       }
       Each.push_back("(select " + Array + " " + Index + ")");
     }
     if (Each.empty()) {
       // Nothing to read: the run has ended (the access is undefined).
-      Bytes.push_back(Shadow ? std::string("false") : bvLiteral(0, 8));
+      Bytes.push_back(
+          What == Facet::Value
+              ? bvLiteral(0, 8)
+              : std::string(What == Facet::Poison ? "false" : "true"));
       continue;
     }
     // The object the address is in; memory elsewhere, when in none.
@@ -522,6 +531,11 @@ std::vector<std::string> SMT2Function::readBytes(Value *Ptr,
     Bytes.push_back(Byte);
   }
   return Bytes;
+}
+
+bool SMT2Function::mayBeUnwritten(Value *Ptr, const MemoryState &S) {
+  return llvm::any_of(targetsOf(Ptr),
+                      [&](int O) { return O >= 0 && !S.Init[O].empty(); });
 }
 
 std::string SMT2Function::joinBytes(const std::vector<std::string> &Bytes,
@@ -549,20 +563,23 @@ std::string SMT2Function::defineArray(const std::string &Sort,
 
 void SMT2Function::writeBytes(Value *Ptr, const std::string &P,
                               const std::vector<std::string> &Bytes,
-                              const std::vector<std::string> &Poison) {
+                              const std::vector<std::string> &Poison,
+                              const std::vector<std::string> *Written) {
   bool Poisoned = llvm::any_of(
       Poison, [](const std::string &X) { return !X.empty() && X != "false"; });
   auto Write = [&](std::string &Array, const std::string &Sort, int O,
-                   bool Shadow) {
+                   Facet What) {
     // A version per 64 bytes, so that no term nests deeply.
     for (size_t Start = 0; Start < Bytes.size(); Start += 64) {
       std::string Expr = Array;
       for (size_t K = Start; K < std::min(Bytes.size(), Start + 64); ++K) {
         std::string Index = O < 0 ? address(P, K) : offsetIn(Ptr, P, O, K);
-        std::string Value = !Shadow ? Bytes[K]
-                            : K < Poison.size() && !Poison[K].empty()
-                                ? Poison[K]
-                                : "false";
+        std::string Value =
+            What == Facet::Value ? Bytes[K]
+            : What == Facet::Poison
+                ? (K < Poison.size() && !Poison[K].empty() ? Poison[K]
+                                                           : "false")
+                : (Written ? (*Written)[K] : "true");
         Expr = "(store " + Expr + " " + Index + " " + Value + ")";
       }
       Array = defineArray(Sort, Expr);
@@ -572,7 +589,7 @@ void SMT2Function::writeBytes(Value *Ptr, const std::string &P,
     std::string &Array = O < 0 ? Memory.Elsewhere : Memory.Bytes[O];
     if (Array.empty())
       continue; // a function: the access ends the run
-    Write(Array, ArraySort, O, false);
+    Write(Array, ArraySort, O, Facet::Value);
     std::string &Flags = O < 0 ? Memory.ElsewhereShadow : Memory.Shadow[O];
     if (Flags.empty() && Poisoned) {
       std::string &First = NoPoison[O < 0 ? Objects.size() : O];
@@ -584,7 +601,9 @@ void SMT2Function::writeBytes(Value *Ptr, const std::string &P,
       Flags = First;
     }
     if (!Flags.empty())
-      Write(Flags, ShadowSort, O, true);
+      Write(Flags, ShadowSort, O, Facet::Poison);
+    if (O >= 0 && !Memory.Init[O].empty())
+      Write(Memory.Init[O], ShadowSort, O, Facet::Written);
   }
 }
 
@@ -845,6 +864,8 @@ void SMT2Function::startMemory(const FunctionPlan &Plan) {
 
   Memory.Freed.assign(HeapIndex.size(), "false");
   Memory.Shadow.assign(Objects.size(), "");
+  Memory.Init.assign(Objects.size(), "");
+  NoInit.assign(Objects.size(), "");
   NoPoison.assign(Objects.size() + 1, "");
   Memory.Bytes.assign(Objects.size(), "");
   if (HasMemory) {
@@ -857,6 +878,16 @@ void SMT2Function::startMemory(const FunctionPlan &Plan) {
     if (!ClosedWorld) {
       Memory.Elsewhere = Names.memory();
       declare(Memory.Elsewhere, ArraySort);
+    }
+    // Which bytes of the stack and of malloc's blocks have been written:
+    // the others are undef.
+    for (unsigned K = 0; K < Objects.size(); ++K) {
+      auto *Call = dyn_cast<CallBase>(Objects[K].V);
+      if (!isa<AllocaInst>(Objects[K].V) &&
+          !(Call && libraryKind(*Call) != LibKind::Calloc))
+        continue;
+      NoInit[K] = Memory.Init[K] = Names.memory();
+      declare(NoInit[K], ShadowSort);
     }
   }
   for (unsigned K = 0; K < Globals.size(); ++K)
@@ -945,6 +976,10 @@ void SMT2Function::joinMemory() {
                    ShadowSort, First(K))
             : std::string());
   }
+  for (size_t K = 0; K < Objects.size(); ++K)
+    Joined.Init.push_back(Join(
+        [K](const MemoryState &S) -> const std::string & { return S.Init[K]; },
+        ShadowSort, ""));
   Joined.Elsewhere = Join(
       [](const MemoryState &S) -> const std::string & { return S.Elsewhere; },
       ArraySort, "");
@@ -1109,7 +1144,8 @@ void SMT2Function::visitLoadInst(LoadInst &I) {
   Value *Ptr = I.getPointerOperand();
   std::string P = operand(Ptr);
   checkAccess(I, Ptr, P, N, I.getAlign().value());
-  // The poison flags it reads, for its poison if a use asks for it.
+  // The poison flags and written flags it reads, for its poison if a use
+  // asks for it.
   MemoryState &Flags = StateAtLoad[&I];
   for (int O : targetsOf(Ptr))
     if (!(O < 0 ? Memory.ElsewhereShadow : Memory.Shadow[O]).empty()) {
@@ -1117,7 +1153,16 @@ void SMT2Function::visitLoadInst(LoadInst &I) {
       Flags.ElsewhereShadow = Memory.ElsewhereShadow;
       break;
     }
-  std::string X = joinBytes(readBytes(Ptr, P, N), widthOf(T));
+  std::vector<std::string> Bytes = readBytes(Ptr, P, N);
+  if (mayBeUnwritten(Ptr, Memory)) {
+    // A byte never written reads as undef: a value of this load's own.
+    Flags.Init = Memory.Init;
+    std::vector<std::string> Written = readBytes(Ptr, P, N, Facet::Written);
+    for (uint64_t K = 0; K < N; ++K)
+      if (Written[K] != "true")
+        Bytes[K] = ite(Written[K], Bytes[K], declareFresh("(_ BitVec 8)"));
+  }
+  std::string X = joinBytes(Bytes, widthOf(T));
   define(I, isBool(T) ? bvToBool(X) : X);
 }
 
@@ -1125,12 +1170,25 @@ std::string SMT2Function::poisonOfLoad(LoadInst &I) {
   auto It = StateAtLoad.find(&I);
   if (It == StateAtLoad.end())
     return freePoison(&I); // not modelled
-  if (It->second.Shadow.empty())
-    return "false"; // no poison stored where it reads
   Value *Ptr = I.getPointerOperand();
-  return disjunction(readBytes(Ptr, operand(Ptr),
-                               DL.getTypeStoreSize(I.getType()),
-                               /*Shadow=*/true, &It->second));
+  std::string P = operand(Ptr);
+  uint64_t N = DL.getTypeStoreSize(I.getType());
+  std::vector<std::string> Poison;
+  if (!It->second.Shadow.empty())
+    Poison = readBytes(Ptr, P, N, Facet::Poison, &It->second);
+  if (!It->second.Init.empty()) {
+    // undef may be poison too: where a byte was never written, whether the
+    // value is poison is free.
+    std::vector<std::string> Written =
+        readBytes(Ptr, P, N, Facet::Written, &It->second);
+    std::string All = "(and";
+    for (const std::string &W : Written)
+      All += " " + W;
+    All += ")";
+    Poison.push_back(app("and", app("not", N == 1 ? Written[0] : All),
+                         declareFresh("Bool")));
+  }
+  return disjunction(Poison);
 }
 
 void SMT2Function::visitStoreInst(StoreInst &I) {
@@ -1294,13 +1352,25 @@ bool SMT2Function::memoryRange(CallBase &I, LibKind Kind) {
     std::string S = operand(Src);
     checkAccess(I, Src, S, N, I.getParamAlign(1).valueOrOne().value());
     checkAccess(I, Dst, D, N, DstAlign);
-    if (Kind == LibKind::Copy)
-      endRunIf(app("and", app("bvult", D, app("bvadd", S, L)),
-                   app("bvult", S, app("bvadd", D, L))),
-               I, "copy between overlapping ranges");
+    if (Kind == LibKind::Copy) {
+      // The ranges are equal or apart.
+      std::string Overlap = "(and (distinct " + D + " " + S + ") " +
+                            app("bvult", D, app("bvadd", S, L)) + " " +
+                            app("bvult", S, app("bvadd", D, L)) + ")";
+      if (Checks.CheckMemory)
+        checkWarn("mem_", Warns.NumMemory++, Overlap, I,
+                  "copy between overlapping ranges");
+      endRunIf(Overlap, I, "copy between overlapping ranges");
+    }
     // All is read before anything is written, as memmove does.
     Bytes = readBytes(Src, S, N);
-    Poison = readBytes(Src, S, N, /*Shadow=*/true);
+    Poison = readBytes(Src, S, N, Facet::Poison);
+    // Bytes never written stay so where they are copied.
+    if (mayBeUnwritten(Src, Memory)) {
+      std::vector<std::string> Written = readBytes(Src, S, N, Facet::Written);
+      writeBytes(Dst, D, Bytes, Poison, &Written);
+      return true;
+    }
   }
   writeBytes(Dst, D, Bytes, Poison);
   return true;
@@ -1385,9 +1455,13 @@ bool SMT2Function::heapCall(CallBase &I, LibKind Kind) {
   }
   if (Copied && Fixed) {
     uint64_t N = std::min({OldSize.value_or(0), *Fixed, Limit});
-    if (N)
-      writeBytes(&I, O.Base, readBytes(Old, operand(Old), N),
-                 readBytes(Old, operand(Old), N, /*Shadow=*/true));
+    if (N) {
+      std::string From = operand(Old);
+      std::vector<std::string> Written =
+          readBytes(Old, From, N, Facet::Written);
+      writeBytes(&I, O.Base, readBytes(Old, From, N),
+                 readBytes(Old, From, N, Facet::Poison), &Written);
+    }
   } else {
     approximate(I, FreeMemory); // the old bytes, of a size not known
   }
