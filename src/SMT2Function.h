@@ -228,6 +228,9 @@ private:
     /// (outside the module, through memory or an integer): only then may a
     /// pointer of unknown origin point into it.
     bool Escapes = true;
+    /// Whether a byte never written reads as zero (a zero initialiser,
+    /// calloc) rather than as undef.
+    bool Zero = false;
     /// Whether its base is declared: made where its instruction is.
     bool Placed = false;
   };

@@ -88,6 +88,9 @@ bool addressEscapes(const Value *V) {
     const Value *X = Work.pop_back_val();
     for (const Use &U : X->uses()) {
       const User *Who = U.getUser();
+      // Comparing addresses tells code outside nothing.
+      if (isa<ICmpInst>(Who))
+        continue;
       if (isa<ConstantExpr>(Who) || isa<GlobalAlias>(Who)) {
         if (Seen.insert(Who).second)
           Work.push_back(Who);
@@ -496,6 +499,10 @@ std::vector<std::string> SMT2Function::readBytes(Value *Ptr,
           : What == Facet::Poison ? (O < 0 ? S.ElsewhereShadow : S.Shadow[O])
                                   : (O < 0 ? NoArray : S.Init[O]);
       std::string Index = O < 0 ? address(P, K) : offsetIn(Ptr, P, O, K);
+      if (What == Facet::Written && O >= 0 && Objects[O].Zero) {
+        Each.push_back("true"); // what is not written is zero
+        continue;
+      }
       if (Array.empty()) {
         // No poison was ever stored there; all of it is written; a
         // function has no bytes to read (the access ends the run).
@@ -514,7 +521,18 @@ std::vector<std::string> SMT2Function::readBytes(Value *Ptr,
         flushDeclarations();
         Out << "(assert (not (select " << First << " " << Index << ")))\n";
       }
-      Each.push_back("(select " + Array + " " + Index + ")");
+      std::string Byte = "(select " + Array + " " + Index + ")";
+      if (What == Facet::Value && O >= 0 && !S.Init[O].empty()) {
+        // A byte never written is zero, or undef: a value of this read's
+        // own.
+        const std::string &First = NoInit[O];
+        flushDeclarations();
+        Out << "(assert (not (select " << First << " " << Index << ")))\n";
+        Byte = ite("(select " + S.Init[O] + " " + Index + ")", Byte,
+                   Objects[O].Zero ? std::string("#x00")
+                                   : declareFresh("(_ BitVec 8)"));
+      }
+      Each.push_back(Byte);
     }
     if (Each.empty()) {
       // Nothing to read: the run has ended (the access is undefined).
@@ -534,8 +552,9 @@ std::vector<std::string> SMT2Function::readBytes(Value *Ptr,
 }
 
 bool SMT2Function::mayBeUnwritten(Value *Ptr, const MemoryState &S) {
-  return llvm::any_of(targetsOf(Ptr),
-                      [&](int O) { return O >= 0 && !S.Init[O].empty(); });
+  return llvm::any_of(targetsOf(Ptr), [&](int O) {
+    return O >= 0 && !S.Init[O].empty() && !Objects[O].Zero;
+  });
 }
 
 std::string SMT2Function::joinBytes(const std::vector<std::string> &Bytes,
@@ -835,7 +854,7 @@ void SMT2Function::startMemory(const FunctionPlan &Plan) {
     bool Visible = Escapes && !(GV && GV->isConstant());
     ObjectIndex[V] = Objects.size();
     Objects.push_back({V, std::move(Base), pointerLiteral(Size), Size, -1,
-                       Known, Visible, Escapes, false});
+                       Known, Visible, Escapes, false, false});
   };
   std::vector<const GlobalObject *> Globals;
   for (const GlobalVariable &G : M.globals())
@@ -881,10 +900,17 @@ void SMT2Function::startMemory(const FunctionPlan &Plan) {
     }
     // Which bytes of the stack and of malloc's blocks have been written:
     // the others are undef.
+    // A zero initialiser, and calloc, make bytes that read as zero until
+    // written: no byte of them needs saying.
     for (unsigned K = 0; K < Objects.size(); ++K) {
-      auto *Call = dyn_cast<CallBase>(Objects[K].V);
-      if (!isa<AllocaInst>(Objects[K].V) &&
-          !(Call && libraryKind(*Call) != LibKind::Calloc))
+      MemoryObject &O = Objects[K];
+      auto *Call = dyn_cast<CallBase>(O.V);
+      auto *GV = dyn_cast<GlobalVariable>(O.V);
+      O.Zero =
+          (Call && libraryKind(*Call) == LibKind::Calloc) ||
+          (GV && GV->hasDefinitiveInitializer() && GV->getAddressSpace() == 0 &&
+           (Whole || GV->isConstant()) && GV->getInitializer()->isNullValue());
+      if (!isa<AllocaInst>(O.V) && !Call && !O.Zero)
         continue;
       NoInit[K] = Memory.Init[K] = Names.memory();
       declare(NoInit[K], ShadowSort);
@@ -902,7 +928,7 @@ void SMT2Function::startMemory(const FunctionPlan &Plan) {
   for (unsigned K = 0; K < Globals.size(); ++K) {
     auto *GV = dyn_cast<GlobalVariable>(Globals[K]);
     if (!GV || !GV->hasDefinitiveInitializer() || GV->getAddressSpace() != 0 ||
-        !(Whole || GV->isConstant()))
+        !(Whole || GV->isConstant()) || Objects[K].Zero)
       continue;
     std::vector<std::pair<uint64_t, std::string>> Bytes;
     initialBytes(GV->getInitializer(), 0, Bytes);
@@ -1153,16 +1179,9 @@ void SMT2Function::visitLoadInst(LoadInst &I) {
       Flags.ElsewhereShadow = Memory.ElsewhereShadow;
       break;
     }
-  std::vector<std::string> Bytes = readBytes(Ptr, P, N);
-  if (mayBeUnwritten(Ptr, Memory)) {
-    // A byte never written reads as undef: a value of this load's own.
+  if (mayBeUnwritten(Ptr, Memory))
     Flags.Init = Memory.Init;
-    std::vector<std::string> Written = readBytes(Ptr, P, N, Facet::Written);
-    for (uint64_t K = 0; K < N; ++K)
-      if (Written[K] != "true")
-        Bytes[K] = ite(Written[K], Bytes[K], declareFresh("(_ BitVec 8)"));
-  }
-  std::string X = joinBytes(Bytes, widthOf(T));
+  std::string X = joinBytes(readBytes(Ptr, P, N), widthOf(T));
   define(I, isBool(T) ? bvToBool(X) : X);
 }
 
@@ -1432,14 +1451,6 @@ bool SMT2Function::heapCall(CallBase &I, LibKind Kind) {
   if (Fails != "false")
     define(I, ite(Fails, pointerLiteral(0), O.Base));
   const uint64_t Limit = 1 << 20;
-  if (Kind == LibKind::Calloc) {
-    if (Fixed && *Fixed <= Limit) {
-      if (*Fixed)
-        writeBytes(&I, O.Base, std::vector<std::string>(*Fixed, "#x00"), {});
-    } else {
-      approximate(I, FreeMemory); // zeros of a size not known
-    }
-  }
   if (!Old)
     return true;
   // The new block starts with the old one's bytes, as many as both have;
