@@ -2,10 +2,10 @@
 // guarded to 0..3: a[i] = x, then a[j] is read. The warn needs a[j] == x
 // with j != i and x > 40: the store to a[i] leaves a[j] as it was, at most
 // 40, so no run reaches it. With -DBUG it needs x == 30 instead: j == 2 and
-// any other i. The array is a local (at -O0 initialised by a memcpy from a
-// constant global, at -O1 too), or with -DGLOBAL a global with that
-// initialiser, which --entry main starts the run with; T is int, char or
-// long (elements of 4, 1 and 8 bytes).
+// any other i. The array is a local (initialised by a memcpy from a
+// constant global, or at -O1 for char by one store), or with -DGLOBAL a
+// global with that initialiser, which --entry main starts the run with; T
+// is int, char or long (elements of 4, 1 and 8 bytes).
 //
 // Natively, every run with i and j from -1 to 4 and x from 0 to 50, each in
 // a process of its own (the global keeps its contents).

@@ -24,9 +24,10 @@
 // NATIVE-NEXT: warn after 4 inputs: 16 runs, the first 7 5 5 2
 // NATIVE-NEXT: 320 runs, 16 reach a warn
 //
-// The walk makes 3 passes at most: at -O0 its test is reached 4 times.
-// --unwind 2 leaves every run with three nodes beyond the bound, not the
-// one the -DBUG warn needs.
+// The walk makes 3 passes at most: at -O0 its test is reached 4 times. At
+// -O1 its header is its body (for.body; head is never null), so --unwind 2
+// leaves every run with three nodes beyond the bound, not the two passes
+// the -DBUG warn needs, and --unwind 1 cuts those too.
 // RUN: %verdict --quelmar --entry main --unwind 4 | FileCheck --check-prefix=UNSAT %s
 // RUN: %verdict -O0 -Xclang -disable-O0-optnone --quelmar --entry main --unwind 4 | FileCheck --check-prefix=UNSAT %s
 // RUN: %verdict -DBUG --quelmar --entry main --unwind 4 | FileCheck --check-prefix=SAT %s
