@@ -23,7 +23,7 @@
 // UNSAT-NEXT: verdict: unsat
 // SAT: verdict: sat
 // SAT-NEXT: replay: warn reached (main, {{.*}})
-// SAT-NEXT: replay original: warn reached (main, input()=[[#]], input()=4, input()={{1|4[0-9]{9}}}){{$}}
+// SAT-NEXT: replay original: warn reached (main, input()=[[#]], input()=4, input()={{(1|4[0-9]+)}}){{$}}
 #include "verif.h"
 int input(void);
 int main(void) {

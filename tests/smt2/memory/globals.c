@@ -26,7 +26,7 @@
 // UNSAT-NEXT: verdict: unsat
 // SAT: verdict: sat
 // SAT-NEXT: replay: warn reached (main, {{.*}})
-// SAT-NEXT: replay original: warn reached (main, input()={{[2-9]|[1-9][0-9]+}}, input()=3){{$}}
+// SAT-NEXT: replay original: warn reached (main, input()={{([2-9]|[1-9][0-9]+)}}, input()=3){{$}}
 #include "verif.h"
 int input(void);
 int g = 5;

@@ -27,7 +27,7 @@
 // UNSAT-NEXT: verdict: unsat
 // SAT: verdict: sat
 // SAT-NEXT: replay: warn reached (main, {{.*}})
-// SAT-NEXT: replay original: warn reached (main, input()={{[012]}}, input()={{[012]}}, input()={{5|15|25}}){{$}}
+// SAT-NEXT: replay original: warn reached (main, input()={{[012]}}, input()={{(0, input\(\)=25|1, input\(\)=15|2, input\(\)=5)}}){{$}}
 #include "verif.h"
 int input(void);
 struct rec {
