@@ -4,8 +4,8 @@
  *
  * Build the program with its main renamed, together with this file:
  *   clang-19 -O1 -I include -Dmain=program prog.c native.c -o prog
- * The program reads its inputs with int input(void) and uses the markers of
- * verif.h.
+ * The program reads its inputs with int input(void) (or
+ * __VERIFIER_nondet_int, the same) and uses the markers of verif.h.
  *
  *   prog V1 V2 ...
  *     one run: input() returns V1, V2, ... and 0 after the last; a warn
@@ -69,6 +69,10 @@ int input(void) {
   }
   return (int)Values[Used++];
 }
+
+/* SV-COMP's name of an input: quelmar takes its calls as writing no memory,
+   where a call of input() may write whatever code outside can reach. */
+int __VERIFIER_nondet_int(void) { return input(); }
 
 void verif_warn() {
   if (!Warned) {

@@ -23,9 +23,11 @@
 // UNSAT-NEXT: verdict: unsat
 // SAT: verdict: sat
 // SAT-NEXT: replay: warn reached (main, {{.*}})
-// SAT-NEXT: replay original: warn reached (main, input()=[[#]], input()=4, input()={{(1|4[0-9]+)}}){{$}}
+// SAT-NEXT: replay original: warn reached (main, __VERIFIER_nondet_int()=[[#]], __VERIFIER_nondet_int()=4, __VERIFIER_nondet_int()={{(1|4[0-9]+)}}){{$}}
 #include "verif.h"
-int input(void);
+/* Inputs: unlike input(), __VERIFIER_nondet_int writes no memory. */
+int __VERIFIER_nondet_int(void);
+#define input __VERIFIER_nondet_int
 int main(void) {
   int a = input(), b = input();
   int c = input();

@@ -27,10 +27,12 @@
 // UNSAT-NEXT: verdict: unsat
 // SAT: verdict: sat
 // SAT-NEXT: replay: warn reached (main, {{.*}})
-// SAT-NEXT: replay original: warn reached (main, input()=1){{$}}
+// SAT-NEXT: replay original: warn reached (main, __VERIFIER_nondet_int()=1){{$}}
 #include "verif.h"
 #include <string.h>
-int input(void);
+/* Inputs: unlike input(), __VERIFIER_nondet_int writes no memory. */
+int __VERIFIER_nondet_int(void);
+#define input __VERIFIER_nondet_int
 int main(void) {
   _Alignas(int) unsigned char buf[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   int k = input();

@@ -55,9 +55,11 @@
 // UNSAT-NEXT: verdict: unsat
 // SAT: verdict: sat
 // SAT-NEXT: replay: warn reached (main, {{.*}})
-// SAT-NEXT: replay original: warn reached (main, input()={{[013]}}, input()=2, input()=30){{$}}
+// SAT-NEXT: replay original: warn reached (main, __VERIFIER_nondet_int()={{[013]}}, __VERIFIER_nondet_int()=2, __VERIFIER_nondet_int()=30){{$}}
 #include "verif.h"
-int input(void);
+/* Inputs: unlike input(), __VERIFIER_nondet_int writes no memory. */
+int __VERIFIER_nondet_int(void);
+#define input __VERIFIER_nondet_int
 #ifndef T
 #define T int
 #endif

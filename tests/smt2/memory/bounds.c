@@ -3,7 +3,7 @@
 // v is a[i] only for i in bounds and 7 otherwise: sat (the contents are
 // anything). Without the guard v is a[i] for every i: a load outside the
 // array is undefined behaviour, which ends the run before the warn, so no
-// run reaches it; with --check-ub that load is a warn of its own, reached.
+// run reaches it; with --check-memory that load is a warn of its own, reached.
 // The array is a local, a heap block (-DHEAP, from malloc) or a global
 // (-DGLOBAL).
 //
@@ -44,18 +44,18 @@
 // ASAN-NEXT: ERROR: AddressSanitizer: global-buffer-overflow
 //
 // RUN: %verdict --quelmar --entry main --unwind 5 | FileCheck --check-prefix=UNSAT %s
-// RUN: quelmar --smt2 --entry main --unwind 5 --check-ub %t.ll -o %t.ub.smt2 && %solve %t.ub.smt2 | FileCheck --check-prefix=UB %s
+// RUN: quelmar --smt2 --entry main --unwind 5 --check-memory %t.ll -o %t.ub.smt2 && %solve %t.ub.smt2 | FileCheck --check-prefix=UB %s
 // RUN: %verdict -DGUARD --quelmar --entry main --unwind 5 | FileCheck --check-prefix=SAT %s
 // RUN: %verdict -O0 -Xclang -disable-O0-optnone --quelmar --entry main --unwind 5 | FileCheck --check-prefix=UNSAT %s
-// RUN: quelmar --smt2 --entry main --unwind 5 --check-ub %t.ll -o %t.ub.smt2 && %solve %t.ub.smt2 | FileCheck --check-prefix=UB %s
+// RUN: quelmar --smt2 --entry main --unwind 5 --check-memory %t.ll -o %t.ub.smt2 && %solve %t.ub.smt2 | FileCheck --check-prefix=UB %s
 // RUN: %verdict -DGUARD -O0 -Xclang -disable-O0-optnone --quelmar --entry main --unwind 5 | FileCheck --check-prefix=SAT %s
 // RUN: %verdict -DHEAP --quelmar --entry main --unwind 5 | FileCheck --check-prefix=UNSAT %s
-// RUN: quelmar --smt2 --entry main --unwind 5 --check-ub %t.ll -o %t.ub.smt2 && %solve %t.ub.smt2 | FileCheck --check-prefix=UB %s
+// RUN: quelmar --smt2 --entry main --unwind 5 --check-memory %t.ll -o %t.ub.smt2 && %solve %t.ub.smt2 | FileCheck --check-prefix=UB %s
 // RUN: %verdict -DHEAP -DGUARD --quelmar --entry main --unwind 5 | FileCheck --check-prefix=SAT %s
 // RUN: %verdict -DHEAP -O0 -Xclang -disable-O0-optnone --quelmar --entry main --unwind 5 | FileCheck --check-prefix=UNSAT %s
 // RUN: %verdict -DHEAP -DGUARD -O0 -Xclang -disable-O0-optnone --quelmar --entry main --unwind 5 | FileCheck --check-prefix=SAT %s
 // RUN: %verdict -DGLOBAL --quelmar --entry main --unwind 5 | FileCheck --check-prefix=UNSAT %s
-// RUN: quelmar --smt2 --entry main --unwind 5 --check-ub %t.ll -o %t.ub.smt2 && %solve %t.ub.smt2 | FileCheck --check-prefix=UB %s
+// RUN: quelmar --smt2 --entry main --unwind 5 --check-memory %t.ll -o %t.ub.smt2 && %solve %t.ub.smt2 | FileCheck --check-prefix=UB %s
 // RUN: %verdict -DGLOBAL -DGUARD --quelmar --entry main --unwind 5 | FileCheck --check-prefix=SAT %s
 // RUN: %verdict -DGLOBAL -O0 -Xclang -disable-O0-optnone --quelmar --entry main --unwind 5 | FileCheck --check-prefix=UNSAT %s
 // RUN: %verdict -DGLOBAL -DGUARD -O0 -Xclang -disable-O0-optnone --quelmar --entry main --unwind 5 | FileCheck --check-prefix=SAT %s
@@ -65,10 +65,12 @@
 // UB: verdict: sat
 // SAT: verdict: sat
 // SAT-NEXT: replay: warn reached (main, {{.*}})
-// SAT-NEXT: replay original: warn reached (main, input()=[[#]], input()=[[#]], input()=[[#]], input()=[[#]], input()=[[#]]){{$}}
+// SAT-NEXT: replay original: warn reached (main, __VERIFIER_nondet_int()=[[#]], __VERIFIER_nondet_int()=[[#]], __VERIFIER_nondet_int()=[[#]], __VERIFIER_nondet_int()=[[#]], __VERIFIER_nondet_int()=[[#]]){{$}}
 #include "verif.h"
 #include <stdlib.h>
-int input(void);
+/* Inputs: unlike input(), __VERIFIER_nondet_int writes no memory. */
+int __VERIFIER_nondet_int(void);
+#define input __VERIFIER_nondet_int
 #ifdef GLOBAL
 int a[4];
 #endif

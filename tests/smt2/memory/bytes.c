@@ -25,9 +25,11 @@
 // UNSAT-NEXT: verdict: unsat
 // SAT: verdict: sat
 // SAT-NEXT: replay: warn reached (main, {{.*}})
-// SAT-NEXT: replay original: warn reached (main, input()=4626, input()=0, input()=[[#]]){{$}}
+// SAT-NEXT: replay original: warn reached (main, __VERIFIER_nondet_int()=4626, __VERIFIER_nondet_int()=0, __VERIFIER_nondet_int()=[[#]]){{$}}
 #include "verif.h"
-int input(void);
+/* Inputs: unlike input(), __VERIFIER_nondet_int writes no memory. */
+int __VERIFIER_nondet_int(void);
+#define input __VERIFIER_nondet_int
 int main(void) {
   unsigned x = input();
   unsigned x0 = x;

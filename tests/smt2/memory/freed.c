@@ -84,13 +84,15 @@
 // UNSAT-NEXT: verdict: unsat
 // SAT-0: verdict: sat
 // SAT-0-NEXT: replay: warn reached (main, {{.*}})
-// SAT-0-NEXT: replay original: warn reached (main, input()=0){{$}}
+// SAT-0-NEXT: replay original: warn reached (main, __VERIFIER_nondet_int()=0){{$}}
 // SAT-1: verdict: sat
 // SAT-1-NEXT: replay: warn reached (main, {{.*}})
-// SAT-1-NEXT: replay original: warn reached (main, input()=1){{$}}
+// SAT-1-NEXT: replay original: warn reached (main, __VERIFIER_nondet_int()=1){{$}}
 #include "verif.h"
 #include <stdlib.h>
-int input(void);
+/* Inputs: unlike input(), __VERIFIER_nondet_int writes no memory. */
+int __VERIFIER_nondet_int(void);
+#define input __VERIFIER_nondet_int
 int main(void) {
   int *p = malloc(2 * sizeof(int));
   int local = 7;

@@ -26,9 +26,11 @@
 // UNSAT-NEXT: verdict: unsat
 // SAT: verdict: sat
 // SAT-NEXT: replay: warn reached (main, {{.*}})
-// SAT-NEXT: replay original: warn reached (main, input()={{([2-9]|[1-9][0-9]+)}}, input()=3){{$}}
+// SAT-NEXT: replay original: warn reached (main, __VERIFIER_nondet_int()={{([2-9]|[1-9][0-9]+)}}, __VERIFIER_nondet_int()=3){{$}}
 #include "verif.h"
-int input(void);
+/* Inputs: unlike input(), __VERIFIER_nondet_int writes no memory. */
+int __VERIFIER_nondet_int(void);
+#define input __VERIFIER_nondet_int
 int g = 5;
 int count;
 int *last;

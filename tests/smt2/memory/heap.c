@@ -51,13 +51,15 @@
 // UNSAT-NEXT: verdict: unsat
 // SAT: verdict: sat
 // SAT-NEXT: replay: warn reached (main, {{.*}})
-// SAT-NEXT: replay original: warn reached (main, input()=[[#]], input()=[[#]], input()=4, input()=2){{$}}
+// SAT-NEXT: replay original: warn reached (main, __VERIFIER_nondet_int()=[[#]], __VERIFIER_nondet_int()=[[#]], __VERIFIER_nondet_int()=4, __VERIFIER_nondet_int()=2){{$}}
 // SAT-SIZE: verdict: sat
 // SAT-SIZE-NEXT: replay: warn reached (main, {{.*}})
-// SAT-SIZE-NEXT: replay original: warn reached (main, input()={{[1-4]}}, {{(input\(\)=[0-9]+, )*}}input()=4, input()={{[0-3]}}){{$}}
+// SAT-SIZE-NEXT: replay original: warn reached (main, __VERIFIER_nondet_int()={{[1-4]}}, {{(__VERIFIER_nondet_int\(\)=[0-9]+, )*}}__VERIFIER_nondet_int()=4, __VERIFIER_nondet_int()={{[0-3]}}){{$}}
 #include "verif.h"
 #include <stdlib.h>
-int input(void);
+/* Inputs: unlike input(), __VERIFIER_nondet_int writes no memory. */
+int __VERIFIER_nondet_int(void);
+#define input __VERIFIER_nondet_int
 int main(void) {
 #ifdef SIZE
   int n = input();

@@ -43,10 +43,12 @@
 // UNSAT-NEXT: verdict: unsat
 // SAT: verdict: sat
 // SAT-NEXT: replay: warn reached (main, {{.*}})
-// SAT-NEXT: replay original: warn reached (main, input()=7, input()=[[#]], input()=[[#]], input()=2){{$}}
+// SAT-NEXT: replay original: warn reached (main, __VERIFIER_nondet_int()=7, __VERIFIER_nondet_int()=[[#]], __VERIFIER_nondet_int()=[[#]], __VERIFIER_nondet_int()=2){{$}}
 #include "verif.h"
 #include <stdlib.h>
-int input(void);
+/* Inputs: unlike input(), __VERIFIER_nondet_int writes no memory. */
+int __VERIFIER_nondet_int(void);
+#define input __VERIFIER_nondet_int
 struct node {
   int v;
   struct node *next;

@@ -38,10 +38,12 @@
 // MAY-FAIL: verdict: sat
 // SAT: verdict: sat
 // SAT-NEXT: replay: warn reached (main, {{.*}})
-// SAT-NEXT: replay original: warn reached (main, input()=1){{$}}
+// SAT-NEXT: replay original: warn reached (main, __VERIFIER_nondet_int()=1){{$}}
 #include "verif.h"
 #include <stdlib.h>
-int input(void);
+/* Inputs: unlike input(), __VERIFIER_nondet_int writes no memory. */
+int __VERIFIER_nondet_int(void);
+#define input __VERIFIER_nondet_int
 int main(void) {
   int *p = malloc(2 * sizeof(int));
   int c = input();

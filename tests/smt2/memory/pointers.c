@@ -27,10 +27,12 @@
 // UNSAT-NEXT: verdict: unsat
 // SAT: verdict: sat
 // SAT-NEXT: replay: warn reached (main, {{.*}})
-// SAT-NEXT: replay original: warn reached (main, input()=2, input()=0){{$}}
+// SAT-NEXT: replay original: warn reached (main, __VERIFIER_nondet_int()=2, __VERIFIER_nondet_int()=0){{$}}
 #include "verif.h"
 #include <stdint.h>
-int input(void);
+/* Inputs: unlike input(), __VERIFIER_nondet_int writes no memory. */
+int __VERIFIER_nondet_int(void);
+#define input __VERIFIER_nondet_int
 int main(void) {
   int a[4] = {1, 2, 3, 4};
   long b = 5;

@@ -34,9 +34,11 @@
 // UNSAT-NEXT: verdict: unsat
 // SAT: verdict: sat
 // SAT-NEXT: replay: warn reached (main, {{.*}})
-// SAT-NEXT: replay original: warn reached (main, input()=1, input()=2, input()=2){{$}}
+// SAT-NEXT: replay original: warn reached (main, __VERIFIER_nondet_int()=1, __VERIFIER_nondet_int()=2, __VERIFIER_nondet_int()=2){{$}}
 #include "verif.h"
-int input(void);
+/* Inputs: unlike input(), __VERIFIER_nondet_int writes no memory. */
+int __VERIFIER_nondet_int(void);
+#define input __VERIFIER_nondet_int
 #ifdef EXTERN
 const char *const names[] = {"zero", "one", "two", "three"};
 #else

@@ -27,9 +27,11 @@
 // UNSAT-NEXT: verdict: unsat
 // SAT: verdict: sat
 // SAT-NEXT: replay: warn reached (main, {{.*}})
-// SAT-NEXT: replay original: warn reached (main, input()={{[012]}}, input()={{(0, input\(\)=25|1, input\(\)=15|2, input\(\)=5)}}){{$}}
+// SAT-NEXT: replay original: warn reached (main, __VERIFIER_nondet_int()={{[012]}}, __VERIFIER_nondet_int()={{(0, __VERIFIER_nondet_int\(\)=25|1, __VERIFIER_nondet_int\(\)=15|2, __VERIFIER_nondet_int\(\)=5)}}){{$}}
 #include "verif.h"
-int input(void);
+/* Inputs: unlike input(), __VERIFIER_nondet_int writes no memory. */
+int __VERIFIER_nondet_int(void);
+#define input __VERIFIER_nondet_int
 struct rec {
   char tag;
   int x;

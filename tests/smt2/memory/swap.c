@@ -24,9 +24,11 @@
 // UNSAT-NEXT: verdict: unsat
 // SAT: verdict: sat
 // SAT-NEXT: replay: warn reached (main, {{.*}})
-// SAT-NEXT: replay original: warn reached (main, input()=[[#]], input()=[[#]], input()=[[#]], input()={{[012]}}, input()={{[012]}}){{$}}
+// SAT-NEXT: replay original: warn reached (main, __VERIFIER_nondet_int()=[[#]], __VERIFIER_nondet_int()=[[#]], __VERIFIER_nondet_int()=[[#]], __VERIFIER_nondet_int()={{[012]}}, __VERIFIER_nondet_int()={{[012]}}){{$}}
 #include "verif.h"
-int input(void);
+/* Inputs: unlike input(), __VERIFIER_nondet_int writes no memory. */
+int __VERIFIER_nondet_int(void);
+#define input __VERIFIER_nondet_int
 __attribute__((noinline)) static void swap(int *p, int *q) {
   int t = *p;
   *p = *q;
