@@ -3,7 +3,7 @@
 // otherwise. *p = 5, then *q += 1: *p is 6 when p == q and 5 when not, which
 // the warn denies (pointers compared exactly): no run reaches it. With
 // -DBUG the warn needs a == b with p != q: c == 1 or c < 0, a is 5, and b
-// was 4.
+// was 4 (a negative c shows as its unsigned value).
 //
 // Natively, every run with a and b from 3 to 7 and c from -1 to 3.
 // RUN: clang-19 -O1 -I %S/../../../include -Dmain=program %s %inputs/native.c -o %t.exe
@@ -23,7 +23,7 @@
 // UNSAT-NEXT: verdict: unsat
 // SAT: verdict: sat
 // SAT-NEXT: replay: warn reached (main, {{.*}})
-// SAT-NEXT: replay original: warn reached (main, __VERIFIER_nondet_int()=[[#]], __VERIFIER_nondet_int()=4, __VERIFIER_nondet_int()={{(1|4[0-9]+)}}){{$}}
+// SAT-NEXT: replay original: warn reached (main, __VERIFIER_nondet_int()=[[#]], __VERIFIER_nondet_int()=4, __VERIFIER_nondet_int()={{(1|[1-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9])}}){{$}}
 #include "verif.h"
 /* Inputs: unlike input(), __VERIFIER_nondet_int writes no memory. */
 int __VERIFIER_nondet_int(void);
