@@ -410,14 +410,142 @@ def unwinding(args, work):
         (t, cpu, mb, size, insts, size / insts) + tuple(solvers.cells(out, set()))))
 
 
+def write_accesses(path, size):
+    """Writes f(a, b, p): size stores and size loads of a global [1024 x i32],
+    one after the other in one block; the even ones at constant indices, the
+    odd ones at indices that depend on the input p; the loaded values summed
+    and a warn if the sum is 12345. Line by line, so that this process stays
+    small: the peak memory measured of a child includes what it was forked
+    from."""
+    with open(path, "w") as f:
+        f.write("@g = global [1024 x i32] zeroinitializer, align 16\n"
+                "define i32 @f(i32 %a, i32 %b, i64 %p) {\nentry:\n")
+        last = "0"
+        for k in range(size):
+            f.write("  %%v%d = %s i32 %s, %d\n" % (k, ("add", "xor")[k % 2], ("%a", "%b")[k % 2], k))
+            for kind, step, const in (("s", k, k * 7 % 1024), ("l", 3 * k + 1, k * 13 % 1024)):
+                if (k + (kind == "l")) % 2 == 0:
+                    f.write("  %%%sp%d = getelementptr inbounds [1024 x i32], ptr @g, i64 0, i64 %d\n"
+                            % (kind, k, const))
+                else:
+                    f.write("  %%%si%d = add i64 %%p, %d\n  %%%sj%d = and i64 %%%si%d, 1023\n"
+                            "  %%%sp%d = getelementptr inbounds [1024 x i32], ptr @g, i64 0, i64 %%%sj%d\n"
+                            % (kind, k, step, kind, k, kind, k, kind, k, kind, k))
+                if kind == "s":
+                    f.write("  store i32 %%v%d, ptr %%sp%d, align 4\n" % (k, k))
+            f.write("  %%l%d = load i32, ptr %%lp%d, align 4\n  %%sum%d = add i32 %s, %%l%d\n"
+                    % (k, k, k, last, k))
+            last = "%%sum%d" % k
+        f.write("  %%hit = icmp eq i32 %s, 12345\n  br i1 %%hit, label %%warn, label %%done\n"
+                "warn:\n  call void (...) @verif_warn()\n  br label %%done\ndone:\n"
+                "  ret i32 %s\n}\ndeclare void @verif_warn(...)\n" % (last, last))
+
+
+# The array loop: a[0..n-1] = i for an input n <= 1000, then a check on an
+# input index k; CHECK is the warn's condition.
+FILL_PROGRAM = r"""#include "verif.h"
+extern int __VERIFIER_nondet_int(void);
+int a[1000];
+int main(void) {
+  int n = __VERIFIER_nondet_int();
+  verif_assume(n >= 0 && n <= 1000);
+  for (int i = 0; i < n; i++)
+    a[i] = i;
+  int k = __VERIFIER_nondet_int();
+  if (k >= 0 && k < n && CHECK)
+    verif_warn();
+  return 0;
+}
+"""
+# (name, condition, answer at every N of the section): a[k] == k holds for
+# every k the loop wrote; a[5] == 5 needs 6 passes.
+FILL_CHECKS = (("a[k] != k", "a[k] != k", "unsat"), ("a[k] == 5", "a[k] == 5", "sat"))
+
+
+def memory(args, work):
+    """The cost of memory in --smt2: every load and store should cost the
+    same whatever their number, and each copy of a loop that stores the
+    same at every --unwind N."""
+    runs = args.runs
+    print("\nMemory: one block of S stores and S loads of a global array (half at "
+          "constant indices, half at input-dependent ones), the loads summed, a warn "
+          "on the sum; --smt2 (median of %d)" % runs)
+    print("per access = (figure at S - figure at S=0) / 2S; /1e4 = ratio to the figure "
+          "per access at S=1e4")
+    print("%7s | %-19s | %10s %7s | %7s %7s %7s | %-24s" % (
+        "S", "--smt2 wall cpu mem", "bytes", "B/acc", "us/acc", "cpu us", "KB/acc",
+        "/1e4: time  cpu  bytes"))
+    rows = {}
+    for size in (0, 1000, 10000, 100000):
+        ll = os.path.join(work, "accesses.ll")
+        write_accesses(ll, size)
+        bc = assemble(ll)
+        out = os.path.join(work, "accesses%d.smt2" % size)
+        t, mb, cpu = measure([args.quelmar, "--smt2", bc, "-o", out], runs)
+        rows[size] = (t, cpu, os.path.getsize(out), mb)
+    base = rows[0]
+    per = {s: [(row[k] - base[k]) / (2 * s) for k in range(4)] for s, row in rows.items() if s}
+    for size, (t, cpu, nbytes, mb) in rows.items():
+        line = "%7d | %5.2fs %5.2fs %4.0fMB | %10d %7s |" % (
+            size, t, cpu, mb, nbytes, "%.1f" % (nbytes / (2 * size)) if size else "")
+        if size:
+            ratios = [a / b for a, b in zip(per[size][:3], per[10000][:3])]
+            line += " %7.2f %7.2f %7.2f | %9.2f %4.2f %6.2f" % tuple(
+                [per[size][0] * 1e6, per[size][1] * 1e6, per[size][3] * 1024] + ratios)
+        print(line, flush=True)
+
+    print("\nA loop filling an array of 1,000 ints (a[i] = i for i < n, an input n <= 1000), "
+          "then a check on an input index k < n; --smt2 --entry main --unwind N (median of %d)"
+          % runs)
+    print("per copy = (figure at N - figure at N=0) / N; /1000 = ratio to the figure per "
+          "copy at N=1000; solvers: one run each, %d s at most" % args.solver_timeout)
+    solvers = Solvers(args.solver_timeout)
+    for name, condition, answer in FILL_CHECKS:
+        src = os.path.join(work, "fill.c")
+        with open(src, "w") as f:
+            f.write(FILL_PROGRAM.replace("CHECK", condition))
+        ll = os.path.join(work, "fill.ll")
+        subprocess.run([BIN + "/clang", "-O1", "-fno-discard-value-names", "-I",
+                        os.path.join(HERE, "..", "include"), "-emit-llvm", "-S", src, "-o", ll],
+                       check=True)
+        print("\nwarn if %s (%s expected)" % (name, answer))
+        print("%5s | %-19s | %10s %8s | %7s %7s %8s | %-21s | %-22s | %-22s" % (
+            "N", "--smt2 wall cpu mem", "bytes", "insts", "ms/copy", "cpu ms", "B/copy",
+            "/1000: time cpu bytes", "z3", "cvc5"))
+        rows = {}
+        out = os.path.join(work, "fill%d.smt2")
+        prepared = os.path.join(work, "fill.prepared.ll")
+        for n in (0, 10, 100, 1000):
+            flags = ["--smt2", "--entry", "main", "--unwind", str(n), ll]
+            t, mb, cpu = measure([args.quelmar] + flags + ["-o", out % n], runs)
+            subprocess.run([args.quelmar] + flags + ["-o", os.devnull, "--prepared", prepared],
+                           check=True)
+            rows[n] = (t, cpu, os.path.getsize(out % n), mb, instructions(prepared))
+        base = rows[0]
+        gave_up = set()
+        for n, (t, cpu, nbytes, mb, insts) in rows.items():
+            line = "%5d | %5.2fs %5.2fs %4.0fMB | %10d %8d |" % (n, t, cpu, mb, nbytes, insts)
+            if n:
+                per = [(rows[n][k] - base[k]) / n for k in range(3)]
+                ref = [(rows[1000][k] - base[k]) / 1000 for k in range(3)]
+                line += " %7.3f %7.3f %8.1f | %7.2f %4.2f %6.2f |" % tuple(
+                    [per[0] * 1e3, per[1] * 1e3, per[2]] + [a / b for a, b in zip(per, ref)])
+            else:
+                line += " %7s %7s %8s | %21s |" % ("", "", "", "")
+            line += " %-22s | %-22s" % tuple(solvers.cells(out % n, gave_up))
+            print(line, flush=True)
+        if gave_up:
+            print("(not run: timed out on a smaller N)")
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--quelmar", default=os.path.join(HERE, "..", "build", "quelmar"))
     p.add_argument("--sizes", default="100000,200000,500000,1000000")
     p.add_argument("--runs", type=int, default=5)
-    p.add_argument("--only", choices=["scaling", "stress", "growth", "inlining", "unwinding"])
+    p.add_argument("--only", choices=["scaling", "stress", "growth", "inlining", "unwinding", "memory"])
     p.add_argument("--solver-timeout", type=int, default=60,
-                   help="seconds for one solver run in the unwinding section")
+                   help="seconds for one solver run in the unwinding and memory sections")
     args = p.parse_args()
     args.sizes = [int(s) for s in args.sizes.split(",")]
     with tempfile.TemporaryDirectory() as work:
@@ -431,6 +559,8 @@ def main():
             inlining(args, work)
         if args.only in (None, "unwinding"):
             unwinding(args, work)
+        if args.only in (None, "memory"):
+            memory(args, work)
 
 
 if __name__ == "__main__":
