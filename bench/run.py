@@ -538,16 +538,78 @@ def memory(args, work):
             print("(not run: timed out on a smaller N)")
 
 
+def csmith(args, work):
+    """Csmith programs (tests/Inputs/csmith_case.py): a warn on the native
+    checksum (sat) and on that plus 1 (unsat), and whether the bound covers
+    the run (--unwind-check: unsat), each script solved once."""
+    sys.path.insert(0, os.path.join(HERE, "..", "tests", "Inputs"))
+    import csmith_case  # noqa: E402
+    if shutil.which("csmith") is None or not os.path.isdir(csmith_case.CSMITH_INCLUDE):
+        print("\n(csmith or its headers are not installed: the csmith section is not run)")
+        return
+    print("\nCsmith programs (csmith %s), clang-19 -%s, --smt2 --entry main --unwind %d; "
+          "solvers one run each, %d s at most" % (
+              " ".join(csmith_case.OPTIONS), args.csmith_opt, args.csmith_unwind, args.solver_timeout))
+    print("answers: warn on the checksum (sat expected) / on checksum + 1 (unsat) / "
+          "--unwind-check (unsat: the bound covers the run); agrees: every answer as expected")
+    solvers = Solvers(args.solver_timeout)
+    print("%5s %5s %6s | %6s %9s | %-27s | %-27s | %s" % (
+        "seed", "lines", "insts", "transl", "bytes", "z3: sat / unsat / bound (s)",
+        "cvc5: sat / unsat / bound (s)", "agrees"))
+    for seed in args.csmith_seeds:
+        cwork = os.path.join(work, "csmith%d" % seed)
+        os.makedirs(cwork, exist_ok=True)
+        program = csmith_case.generate(seed, cwork)
+        crc = csmith_case.checksum(program, cwork)
+        with open(program) as f:
+            lines = sum(1 for _ in f)
+        answers = {name: [] for name, _ in solvers.found}
+        wrong, unknown = False, False
+        for want, expected, extra in (("sat", crc, ()), ("unsat", crc + 1, ()),
+                                      ("bound", crc, ("--unwind-check",))):
+            ll = csmith_case.variant(program, cwork, expected, want, args.csmith_opt)
+            smt2 = os.path.join(cwork, want + ".smt2")
+            seconds = csmith_case.translate(args.quelmar, ll, smt2, args.csmith_unwind, extra)
+            if want == "sat":
+                prepared = os.path.join(cwork, "prepared.ll")
+                csmith_case.translate(args.quelmar, ll, os.devnull, args.csmith_unwind,
+                                      ("--prepared", prepared))
+                first = (seconds, os.path.getsize(smt2), instructions(prepared))
+            for name, path in solvers.found:
+                if path is None:
+                    answers[name].append("-")
+                    continue
+                t, answer = csmith_case.solve(path, smt2, args.solver_timeout)
+                answers[name].append("%s %.1f" % (answer, t) if answer != "timeout" else "timeout")
+                if answer not in ("sat", "unsat"):
+                    unknown = True
+                elif answer != ("unsat" if want == "bound" else want):
+                    wrong = True
+        agrees = "NO" if wrong else "?" if unknown else "yes"
+        print("%5d %5d %6d | %5.2fs %9d | %-27s | %-27s | %s" % (
+            (seed, lines, first[2], first[0], first[1]) +
+            tuple(" / ".join(answers[name]) for name, _ in solvers.found) + (agrees,)), flush=True)
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--quelmar", default=os.path.join(HERE, "..", "build", "quelmar"))
     p.add_argument("--sizes", default="100000,200000,500000,1000000")
     p.add_argument("--runs", type=int, default=5)
-    p.add_argument("--only", choices=["scaling", "stress", "growth", "inlining", "unwinding", "memory"])
+    p.add_argument("--only", choices=["scaling", "stress", "growth", "inlining", "unwinding", "memory", "csmith"])
     p.add_argument("--solver-timeout", type=int, default=60,
-                   help="seconds for one solver run in the unwinding and memory sections")
+                   help="seconds for one solver run in the unwinding, memory and csmith sections")
+    p.add_argument("--csmith-seeds", default="1:10",
+                   help="Csmith seeds of the csmith section, FIRST:LAST or a list")
+    p.add_argument("--csmith-opt", default="O1", help="O0 to O3, or mem2reg (csmith_case.py)")
+    p.add_argument("--csmith-unwind", type=int, default=10)
     args = p.parse_args()
     args.sizes = [int(s) for s in args.sizes.split(",")]
+    if ":" in args.csmith_seeds:
+        first, last = args.csmith_seeds.split(":")
+        args.csmith_seeds = list(range(int(first), int(last) + 1))
+    else:
+        args.csmith_seeds = [int(s) for s in args.csmith_seeds.split(",")]
     with tempfile.TemporaryDirectory() as work:
         if args.only in (None, "scaling"):
             scaling(args, work)
@@ -561,6 +623,8 @@ def main():
             unwinding(args, work)
         if args.only in (None, "memory"):
             memory(args, work)
+        if args.only in (None, "csmith"):
+            csmith(args, work)
 
 
 if __name__ == "__main__":
