@@ -23,12 +23,34 @@ run); then the same for a nest of three loops at --unwind 20 (8,000 copies
 of the innermost body). Its default run takes about 4 minutes, most of it
 solvers that time out.
 
+The memory section translates one block of S stores and S loads of a
+global array (half of them at constant indices, half at indices that depend
+on an input; the loaded values summed, a warn on the sum) with --smt2 for
+S = 0, 10^3, 10^4, 10^5, and prints the time, peak memory, script bytes and
+bytes per access, and per access ((figure at S - figure at S=0) / 2S) and
+its ratio to that at S=10^4, which should stay near 1; then a C loop that
+fills an array of 1,000 ints up to an input n (clang-19 -O1) followed by a
+check on an input index, --smt2 --entry main --unwind N for N = 0, 10, 100,
+1000, with the figures per copy and z3's and cvc5's answers on each script
+(as in the unwinding section), for a check that holds (unsat) and one that
+a run reaches (sat).
+
+The csmith section makes a Csmith program for each of --csmith-seeds
+(tests/Inputs/csmith_case.py), warns on its native checksum (sat) and on
+that plus 1 (unsat), and asks whether --unwind covers the run
+(--unwind-check, unsat), each translated with --smt2 --entry main
+--unwind --csmith-unwind after clang-19 -(--csmith-opt); per seed it prints
+the translation time, script bytes and instructions, each solver's answers
+and times, and whether every answer is the expected one. Not run when
+csmith or its headers are missing.
+
 A benchmark, not a test: it prints figures and fails only if a run of
 quelmar fails.
 
   bench/run.py [--quelmar build/quelmar] [--sizes 100000,1000000] [--runs 5]
-               [--only scaling|stress|growth|inlining|unwinding]
-               [--solver-timeout 60]
+               [--only scaling|stress|growth|inlining|unwinding|memory|csmith]
+               [--solver-timeout 60] [--csmith-seeds 1:10] [--csmith-opt O1]
+               [--csmith-unwind 10]
 """
 import argparse
 import os
