@@ -41,8 +41,8 @@ that plus 1 (unsat), and asks whether --unwind covers the run
 (--unwind-check, unsat), each translated with --smt2 --entry main
 --unwind --csmith-unwind after clang-19 -(--csmith-opt); per seed it prints
 the translation time, script bytes and instructions, each solver's answers
-and times, and whether every answer is the expected one. Not run when
-csmith or its headers are missing.
+and times, and whether every answer is the expected one. It runs only with --only
+csmith, and not when csmith or its headers are missing.
 
 A benchmark, not a test: it prints figures and fails only if a run of
 quelmar fails.
@@ -645,7 +645,7 @@ def main():
             unwinding(args, work)
         if args.only in (None, "memory"):
             memory(args, work)
-        if args.only in (None, "csmith"):
+        if args.only == "csmith":
             csmith(args, work)
 
 
