@@ -81,9 +81,10 @@ bool SMT2Backend::write(Module &M) {
   std::vector<Approximation> Approximations;
   const DataLayout &DL = M.getDataLayout();
   CheckWarns Added;
+  bool UsesArrays = false;
   for (FunctionPlan &Plan : Plans) {
-    encodeFunction(BodyOut, Names, DL, Markers, Options, Added, Plan,
-                   Approximations);
+    UsesArrays |= encodeFunction(BodyOut, Names, DL, Markers, Options, Added,
+                                 Plan, Approximations);
     Plan.Warns.insert(Plan.Warns.end(), Added.Symbols.begin(),
                       Added.Symbols.end());
     Added.Symbols.clear();
@@ -124,7 +125,7 @@ bool SMT2Backend::write(Module &M) {
 
   Out << "; quelmar " QUELMAR_VERSION " --smt2 benchmark of "
       << printableText(InputName) << "\n";
-  Out << "(set-logic QF_BV)\n";
+  Out << (UsesArrays ? "(set-logic QF_ABV)\n" : "(set-logic QF_BV)\n");
   if (Places) {
     Out << "; approximations (" << Places
         << "): the script allows runs that the program may not have\n";

@@ -10,6 +10,7 @@
 //===----------------------------------------------------------------------===//
 
 #include "SMT2Encoder.h"
+#include "SMT2Function.h"
 #include "SMT2Intrinsics.h"
 #include "SMT2Naming.h"
 #include "SMT2Terms.h"
@@ -37,186 +38,6 @@ namespace quelmar {
 
 namespace {
 
-class SMT2Function : public InstVisitor<SMT2Function> {
-public:
-  SMT2Function(raw_ostream &Out, SMT2Names &Names, const DataLayout &DL,
-               const MarkerNumbering &Markers, const SMT2Options &Checks,
-               CheckWarns &Warns, std::vector<Approximation> &Approximate)
-      : Out(Out), Names(Names), DL(DL), Markers(Markers), Checks(Checks),
-        Warns(Warns), Approximate(Approximate) {}
-
-  void encode(const FunctionPlan &Plan);
-
-  // Values.
-  void visitBinaryOperator(BinaryOperator &I);
-  void visitUnaryOperator(UnaryOperator &I);
-  void visitICmpInst(ICmpInst &I);
-  void visitFCmpInst(FCmpInst &I);
-  void visitSelectInst(SelectInst &I);
-  void visitPHINode(PHINode &I);
-  void visitCastInst(CastInst &I);
-  void visitFreezeInst(FreezeInst &I);
-  void visitExtractValueInst(ExtractValueInst &I);
-  void visitCallBase(CallBase &I);
-  // Control flow.
-  void visitBranchInst(BranchInst &I);
-  void visitSwitchInst(SwitchInst &I);
-  void visitIndirectBrInst(IndirectBrInst &I);
-  void visitUnreachableInst(UnreachableInst &I);
-  void visitReturnInst(ReturnInst &I) {}
-  /// Everything else: a fresh symbol when the result has a sort (loads,
-  /// address computations, allocas, va_arg, vector element reads, atomics),
-  /// nothing otherwise (stores, fences); the run may end there when LLVM
-  /// cannot tell that executing it is always defined.
-  void visitInstruction(Instruction &I);
-
-private:
-  /// The sort of values of type T, or none for vectors, aggregates and the
-  /// like.
-  std::optional<std::string> sortOf(Type *T) const;
-  /// The width of an integer, pointer or floating-point type.
-  unsigned widthOf(Type *T) const;
-  bool isBool(Type *T) const { return T->isIntegerTy(1); }
-
-  /// The text of an operand of a sorted type. Undefined values and
-  /// constants without an exact text are fresh symbols, one per use.
-  std::string operand(Value *V);
-  /// An integer or pointer operand as a bit-vector (i1 as (_ BitVec 1)).
-  std::string bvOperand(Value *V);
-  /// Writes the declaration of a free symbol.
-  void declare(const std::string &Name, const std::string &Sort);
-  /// A new free symbol, declared before the next line is written.
-  std::string declareFresh(const std::string &Sort);
-  void flushDeclarations();
-  /// A Bool symbol for Expr: Expr itself when it is a constant or a symbol,
-  /// else a new definition under the name Name (a fresh one when empty).
-  std::string name(const std::string &Expr, std::string Name = "");
-
-  void define(Instruction &I, const std::string &Expr);
-  /// I's value left free: an approximation unless I is an input.
-  void leaveFree(Instruction &I);
-  /// I's value left free where any value is one the program may have (the
-  /// freeze of poison). Returns false when I has no sort.
-  bool leaveArbitrary(Instruction &I);
-  /// Records the edges of the current block's terminator: successor and
-  /// condition, in successor order. Edges to one block are joined.
-  void addEdges(const std::vector<std::pair<BasicBlock *, std::string>> &E);
-  /// Edges chosen by a fresh selector: exactly one of them is taken.
-  void addSelectedEdges(const std::vector<BasicBlock *> &Targets);
-
-  // Poison. A value's poison condition is built only when a use needs it
-  // (undefined behaviour, freeze), and is "false" for values that can never
-  // be poison.
-  std::string poison(Value *V);
-  std::string poisonOfInstruction(Instruction &I);
-  /// The operands whose poison that of I is made of.
-  void poisonOperands(Instruction &I, SmallVectorImpl<Value *> &Ops);
-  /// The poison of an operation that propagates the poison of Ops and adds
-  /// the conditions Extra.
-  std::string propagate(ArrayRef<Value *> Ops,
-                        const std::vector<std::string> &Extra = {});
-  /// A fresh or named free poison condition.
-  std::string freePoison(Value *V);
-  /// Conditions under which I's flags (nsw, nuw, exact, disjoint, nneg)
-  /// make it poison, given non-poison operands.
-  std::vector<std::string> flagConditions(Instruction &I);
-
-  // The run. alive() holds while the run has not ended before the current
-  // point of the current block. It is written only where it is read (at a
-  // marker, a warn of the checks, an edge): the conditions met since the
-  // last such point wait in AliveConds, and any number of places
-  // where the run may end for reasons not modelled count as one.
-  std::string alive();
-  /// The run ends at I when U holds (undefined behaviour).
-  void endRunIf(const std::string &U, Instruction &I, const char *What);
-  /// The run ends here when U holds, without undefined behaviour.
-  void endRun(const std::string &U);
-  /// After a call that ends the run (endsRun), nothing is reached: the
-  /// unreachable that follows a noreturn call is not undefined behaviour.
-  void endRunAfter(CallBase &I);
-  /// A call of an assumption by name: the run ends where its condition is
-  /// false.
-  void assumeCall(CallBase &I);
-  /// The run may end at I, for reasons the script does not model.
-  void mayEndRun(Instruction &I);
-  /// A warn of the checks: the run reaches I with Cond.
-  void checkWarn(const char *Prefix, unsigned Number, const std::string &Cond,
-                 Instruction &I, const char *What);
-  /// Undefined behaviour of passing poison to a noundef parameter, or of
-  /// calling a poison pointer.
-  void callArgumentsDefined(CallBase &I);
-
-  std::optional<std::string> intrinsic(CallBase &I, Intrinsic::ID ID);
-  std::optional<std::string> intrinsicPoison(CallBase &I, Intrinsic::ID ID);
-  std::optional<std::string> overflowPart(CallBase &Call, unsigned Part);
-  /// The row of a *.with.overflow call on integers, of an intrinsic call
-  /// encoded exactly otherwise; null for other calls.
-  const IntrinsicRow *overflowRow(CallBase &Call) const;
-  const IntrinsicRow *encodedIntrinsic(CallBase &Call) const;
-  std::string integerResize(Value *V, Type *To);
-
-  // Approximations. A place is an instruction and the reasons why the
-  // script is not exact there. A poison condition may be left free where a
-  // later use asks for it, so places are collected for the whole function
-  // and handed over in block and instruction order.
-  enum Reason : unsigned {
-    FreeValue = 1,
-    FreePoison = 2,
-    FreeChoice = 4,
-    MayEnd = 8,
-  };
-  struct Place {
-    Instruction *I;
-    unsigned Reasons;
-    /// Operands of I left free: constant expressions, global addresses.
-    std::vector<std::string> Operands;
-  };
-  void approximate(Instruction &I, unsigned Why);
-  /// An operand of the instruction being encoded is left free.
-  void approximateOperand(std::string What);
-  /// Places of one block alike (kind, reasons, source line): one line of
-  /// the list, naming each of their values.
-  struct ListLine {
-    Instruction *First;
-    unsigned Reasons;
-    const std::vector<std::string> *Operands;
-    std::vector<const Instruction *> Values;
-    unsigned Count;
-  };
-  std::string lineText(const ListLine &L);
-  void handOverApproximations(const FunctionPlan &Plan);
-
-  raw_ostream &Out;
-  SMT2Names &Names;
-  const DataLayout &DL;
-  const MarkerNumbering &Markers;
-  const SMT2Options &Checks;
-  CheckWarns &Warns;
-  std::vector<Approximation> &Approximate;
-  Function *F = nullptr;
-  /// The instruction being visited, and the one whose operands are being
-  /// encoded (an earlier one while its poison condition is built).
-  Instruction *Visited = nullptr, *Current = nullptr;
-  std::vector<Place> Places;
-  bool Sorted = true;
-  DenseMap<const Instruction *, unsigned> PlaceIndex;
-
-  /// Symbols and sorts the next line needs declared.
-  std::vector<std::pair<std::string, std::string>> Pending;
-  DenseSet<const BasicBlock *> Reachable;
-  DenseMap<const BasicBlock *, std::vector<std::string>> Incoming;
-  DenseMap<std::pair<const BasicBlock *, const BasicBlock *>, std::string>
-      EdgeGuards;
-  DenseMap<const Value *, std::string> Globals;
-  DenseMap<const Value *, std::string> Poison;
-  BasicBlock *Block = nullptr;
-  std::string Alive;
-  std::vector<std::string> AliveConds;
-  bool MayHaveEnded = false;
-  /// A call in the current block has ended the run.
-  bool EndedByCall = false;
-};
-
 /// Instructions whose integer results the encoding defines exactly, with
 /// the poison their flags add; any other instruction's result is free.
 bool isModelled(const Instruction &I) {
@@ -235,22 +56,6 @@ bool isModelled(const Instruction &I) {
   default:
     return isa<BinaryOperator>(I);
   }
-}
-
-/// The function a call calls directly, if any.
-const Function *directCallee(const CallBase &Call) {
-  return dyn_cast<Function>(
-      Call.getCalledOperand()->stripPointerCastsAndAliases());
-}
-
-/// A call to a declaration: its result, and whether it returns, are the
-/// environment's, so they are inputs rather than approximations.
-bool isExternalCall(const Instruction &I) {
-  auto *Call = dyn_cast<CallBase>(&I);
-  if (!Call || Call->isInlineAsm())
-    return false;
-  const Function *Callee = directCallee(*Call);
-  return Callee && Callee->isDeclaration() && !Callee->isIntrinsic();
 }
 
 /// Constants whose free symbols stand for undef or poison: inputs.
@@ -295,6 +100,21 @@ void appendPlaceKind(std::string &Text, const Instruction &I) {
   Text += Callee->isIntrinsic() ? "intrinsic '" : "call to '";
   appendPrintable(Text, Callee->getName());
   Text += Callee->isDeclaration() ? "'" : "', not followed";
+}
+
+} // namespace
+
+const Function *directCallee(const CallBase &Call) {
+  return dyn_cast<Function>(
+      Call.getCalledOperand()->stripPointerCastsAndAliases());
+}
+
+bool isExternalCall(const Instruction &I) {
+  auto *Call = dyn_cast<CallBase>(&I);
+  if (!Call || Call->isInlineAsm())
+    return false;
+  const Function *Callee = directCallee(*Call);
+  return Callee && Callee->isDeclaration() && !Callee->isIntrinsic();
 }
 
 std::optional<std::string> SMT2Function::sortOf(Type *T) const {
@@ -351,6 +171,10 @@ std::string SMT2Function::operand(Value *V) {
     return bvLiteral(0, widthOf(V->getType()));
   if (auto *FP = dyn_cast<ConstantFP>(V))
     return bvLiteral(FP->getValueAPF().bitcastToAPInt());
+  if (auto *C = dyn_cast<Constant>(V))
+    if (isa<GlobalValue>(C) || isa<ConstantExpr>(C))
+      if (std::optional<std::string> T = constantTerm(C))
+        return *T;
   std::string Sort = *sortOf(V->getType());
   if (isa<GlobalValue>(V)) {
     // One address per global within the function.
@@ -393,7 +217,7 @@ void SMT2Function::leaveFree(Instruction &I) {
     approximate(I, FreeValue);
 }
 
-void SMT2Function::encode(const FunctionPlan &Plan) {
+bool SMT2Function::encode(const FunctionPlan &Plan) {
   F = Plan.F;
   Names.startFunction(*F, Plan.Index);
   Reachable.insert(Plan.Order.begin(), Plan.Order.end());
@@ -402,6 +226,7 @@ void SMT2Function::encode(const FunctionPlan &Plan) {
   for (Argument &A : F->args())
     if (std::optional<std::string> Sort = sortOf(A.getType()))
       declare(Names.argument(&A), *Sort);
+  startMemory(Plan);
   for (BasicBlock *B : Plan.Order) {
     Block = B;
     Alive = Names.block(B);
@@ -411,12 +236,16 @@ void SMT2Function::encode(const FunctionPlan &Plan) {
     std::string Reached =
         B == &F->getEntryBlock() ? "true" : disjunction(Incoming[B]);
     Out << "(define-fun " << Alive << " () Bool " << Reached << ")\n";
+    joinMemory();
     for (Instruction &I : *B) {
       Current = Visited = &I;
       visit(I);
     }
+    if (UsesArrays)
+      MemoryAtEnd[B] = Memory;
   }
   handOverApproximations(Plan);
+  return UsesArrays;
 }
 
 //===----------------------------------------------------------------------===//
@@ -483,6 +312,8 @@ std::string SMT2Function::lineText(const ListLine &L) {
     Add("free choice of the destination");
   if (L.Reasons & MayEnd)
     Add("the run may end there");
+  if (L.Reasons & FreeMemory)
+    Add("the memory it may write left free after it");
   return Text;
 }
 
@@ -570,6 +401,8 @@ std::string SMT2Function::poison(Value *V) {
   if (isa<Constant>(V)) {
     if (isGuaranteedNotToBeUndefOrPoison(V))
       return "false";
+    if (std::optional<std::string> P = constantPoison(cast<Constant>(V)))
+      return *P;
     if (!isInputConstant(cast<Constant>(V)))
       approximateOperand("free poison condition of '" + Names.operandText(V) +
                          "'");
@@ -624,7 +457,8 @@ std::string SMT2Function::poison(Value *V) {
 void SMT2Function::poisonOperands(Instruction &I,
                                   SmallVectorImpl<Value *> &Ops) {
   // The operands whose poison poisonOfInstruction asks for.
-  if (isa<FreezeInst>(I) ||
+  if (isa<FreezeInst>(I) || isa<LoadInst>(I) || isa<AllocaInst>(I) ||
+      HeapIndex.count(&I) ||
       (isa<FPMathOperator>(I) && canCreatePoison(cast<Operator>(&I))))
     return;
   if (auto *Sel = dyn_cast<SelectInst>(&I)) {
@@ -754,8 +588,13 @@ std::vector<std::string> SMT2Function::flagConditions(Instruction &I) {
 }
 
 std::string SMT2Function::poisonOfInstruction(Instruction &I) {
-  if (isa<FreezeInst>(I))
+  if (isa<FreezeInst>(I) || isa<AllocaInst>(I) || HeapIndex.count(&I))
     return "false";
+  if (auto *L = dyn_cast<LoadInst>(&I))
+    return poisonOfLoad(*L);
+  if (auto *GEP = dyn_cast<GetElementPtrInst>(&I);
+      GEP && GEP->getType()->isPointerTy())
+    return poisonOfGEP(*GEP);
   // Fast-math flags (nnan, ninf) make a value poison in ways not modelled.
   if (isa<FPMathOperator>(I) && canCreatePoison(cast<Operator>(&I)))
     return freePoison(&I);
@@ -871,7 +710,7 @@ void SMT2Function::endRun(const std::string &U) {
     AliveConds.clear();
     return;
   }
-  AliveConds.push_back(app("not", U));
+  AliveConds.push_back(negation(U));
 }
 
 void SMT2Function::mayEndRun(Instruction &I) {
@@ -1291,6 +1130,7 @@ void SMT2Function::visitCallBase(CallBase &I) {
     // Inline assembly may do anything, ending the run among it.
     leaveFree(I);
     mayEndRun(I);
+    havocMemory(I);
     std::vector<BasicBlock *> Targets;
     for (unsigned K = 0, E = CallBr->getNumSuccessors(); K < E; ++K)
       Targets.push_back(CallBr->getSuccessor(K));
@@ -1315,15 +1155,17 @@ void SMT2Function::visitCallBase(CallBase &I) {
         return define(I, *E);
       }
   }
+  if (memoryCall(I))
+    return;
   callArgumentsDefined(I);
   if (endsRun(I)) {
     leaveFree(I);
     return endRunAfter(I);
   }
   visitInstruction(I);
+  if (writesVisibleMemory(I))
+    havocMemory(I);
 }
-
-} // namespace
 
 void printApproximation(raw_ostream &OS, const Approximation &A) {
   OS << A.What << ", in function '" << A.Function << "', block '" << A.Block
@@ -1336,11 +1178,11 @@ void printApproximation(raw_ostream &OS, const Approximation &A) {
   }
 }
 
-void encodeFunction(raw_ostream &Out, SMT2Names &Names, const DataLayout &DL,
+bool encodeFunction(raw_ostream &Out, SMT2Names &Names, const DataLayout &DL,
                     const MarkerNumbering &Markers, const SMT2Options &Options,
                     CheckWarns &Warns, const FunctionPlan &Plan,
                     std::vector<Approximation> &Approximate) {
-  SMT2Function(Out, Names, DL, Markers, Options, Warns, Approximate)
+  return SMT2Function(Out, Names, DL, Markers, Options, Warns, Approximate)
       .encode(Plan);
 }
 

@@ -33,6 +33,8 @@ struct SMT2Options {
   bool CheckUB = false;
   /// Every nsw or nuw operation that wraps is a warn.
   bool CheckOverflow = false;
+  /// Every load, store and free outside every live object is a warn.
+  bool CheckMemory = false;
   /// When set, the only function encoded: the runs of the others do not
   /// count.
   const llvm::Function *Entry = nullptr;
@@ -46,6 +48,8 @@ struct SMT2Options {
   /// The goal is a run that reaches a cut (goes beyond the bounds) with no
   /// stop, instead of a run within the bounds that reaches a warn.
   bool CutCheck = false;
+  /// malloc, calloc and realloc may fail and return null.
+  bool MallocMayFail = false;
 };
 
 /// A place where the script is not an exact model of the program, and so
@@ -67,17 +71,19 @@ struct Approximation {
 /// Prints A on one line: what, where, and how many places.
 void printApproximation(llvm::raw_ostream &OS, const Approximation &A);
 
-/// The warns that the checks add (ub_k, ovf_k), numbered across the module.
+/// The warns that the checks add (ub_k, ovf_k, mem_k), numbered across the
+/// module.
 struct CheckWarns {
   /// The symbols added by the last function encoded.
   std::vector<std::string> Symbols;
-  unsigned NumUB = 0, NumOverflow = 0;
+  unsigned NumUB = 0, NumOverflow = 0, NumMemory = 0;
 };
 
 /// Writes the definitions of Plan's function to Out, its warns of the
 /// checks into Warns.Symbols, and appends its approximations to Approximate,
-/// ordered by block and instruction.
-void encodeFunction(llvm::raw_ostream &Out, SMT2Names &Names,
+/// ordered by block and instruction. Returns whether the definitions use
+/// arrays (memory).
+bool encodeFunction(llvm::raw_ostream &Out, SMT2Names &Names,
                     const llvm::DataLayout &DL, const MarkerNumbering &Markers,
                     const SMT2Options &Options, CheckWarns &Warns,
                     const FunctionPlan &Plan,

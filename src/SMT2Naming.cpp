@@ -78,6 +78,7 @@ void SMT2Names::startFunction(const Function &F, unsigned Index) {
   Slots.incorporateFunction(F);
   FunctionIndex = Index;
   NextFresh = 0;
+  NextMemory = 0;
   Separator = "@" + std::to_string(Index) + "@";
   Locals.clear();
 }
@@ -109,6 +110,10 @@ std::string SMT2Names::global(const Value *G) {
 
 std::string SMT2Names::fresh() {
   return prefix('f') + std::to_string(NextFresh++);
+}
+
+std::string SMT2Names::memory() {
+  return prefix('m') + std::to_string(NextMemory++);
 }
 
 std::string SMT2Names::displayName(const Value *V) {

@@ -2,7 +2,8 @@
 //
 // Every symbol derived from the module is <kind>@<function index>@<name>:
 // kinds b (block), a (argument), v (value), p (the condition under which a
-// local value is poison), g (global address) and f (fresh, numbered). A named
+// local value is poison), g (global address), m (a version of memory,
+// numbered) and f (fresh, numbered). A named
 // value's name goes through a reversible escape that keeps [A-Za-z0-9_.],
 // writes '#' (which unwinding puts before the iteration of a copy) as '@', and
 // any other byte, '$' and '@' included, as '$' followed by two hex digits; an
@@ -58,6 +59,8 @@ public:
   std::string global(const llvm::Value *G);
   /// A new symbol of the current function.
   std::string fresh();
+  /// The symbol of the next version of the current function's memory.
+  std::string memory();
 
   /// The name of a local value as LLVM prints it, for messages.
   std::string displayName(const llvm::Value *V);
@@ -74,6 +77,7 @@ private:
   llvm::DenseMap<const llvm::Value *, unsigned> GlobalSlots;
   unsigned FunctionIndex = 0;
   unsigned NextFresh = 0;
+  unsigned NextMemory = 0;
   /// "@<function index>@", and the name part of each local symbol of the
   /// current function, escaped once.
   std::string Separator = "@0@";

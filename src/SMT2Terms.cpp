@@ -44,6 +44,28 @@ std::string ite(const std::string &C, const std::string &T,
   return "(ite " + C + " " + T + " " + E + ")";
 }
 
+std::string negation(const std::string &B) {
+  if (B == "true" || B == "false")
+    return B == "true" ? "false" : "true";
+  if (B.compare(0, 5, "(not ") == 0 && B.back() == ')') {
+    // B is (not X) when X is the one term between.
+    size_t End = 5;
+    if (B[5] == '(') {
+      for (int Depth = 0; End < B.size(); ++End) {
+        Depth += B[End] == '(' ? 1 : B[End] == ')' ? -1 : 0;
+        if (Depth == 0)
+          break;
+      }
+      ++End;
+    } else {
+      End = B.find_first_of(" )", 5);
+    }
+    if (End == B.size() - 1)
+      return B.substr(5, End - 5);
+  }
+  return app("not", B);
+}
+
 std::string boolToBV(const std::string &B) { return ite(B, "#b1", "#b0"); }
 std::string bvToBool(const std::string &X) { return "(= " + X + " #b1)"; }
 

@@ -30,6 +30,9 @@ std::string app(const char *Op, const std::string &A);
 std::string app(const char *Op, const std::string &A, const std::string &B);
 std::string ite(const std::string &C, const std::string &T,
                 const std::string &E);
+/// (not B), written B' where B is (not B') and true or false where B is
+/// the other.
+std::string negation(const std::string &B);
 /// A Bool as a (_ BitVec 1), and back.
 std::string boolToBV(const std::string &B);
 std::string bvToBool(const std::string &X);

@@ -84,6 +84,8 @@ int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
   SMT2.Strict = Options.Strict;
   SMT2.Bounds = boundsText(Options.Unwind);
   SMT2.CutCheck = Options.UnwindCheck;
+  SMT2.CheckMemory = Options.CheckMemory;
+  SMT2.MallocMayFail = Options.MallocMayFail;
   bool Written = Options.Format == OutputFormat::SMTLIB2
                      ? SMT2Backend(Out, Diag, Options.InputName, SMT2).write(M)
                      : SMTBackend(Out, Diag).write(M);

@@ -61,6 +61,10 @@ struct TranslateOptions {
   /// SMT-LIB 2 only: the goal is a run that goes beyond the bounds (reaches
   /// a cut) with no stop, instead of a run within them that reaches a warn.
   bool UnwindCheck = false;
+  /// SMT-LIB 2 only: every access outside every live object is a warn.
+  bool CheckMemory = false;
+  /// SMT-LIB 2 only: allocation functions may fail and return null.
+  bool MallocMayFail = false;
   /// SMT-LIB 2 only: unwinding and inlining may not make a function longer
   /// than this (in instructions); they are refused instead.
   uint64_t MaxInstructions = 2000000;

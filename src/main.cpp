@@ -32,11 +32,14 @@ std::string preparedname;
 bool strict = false;
 quelmar::UnwindBounds unwindbounds;
 bool unwindcheck = false;
+bool mallocmayfail = false;
+bool checkmemory = false;
 uint64_t maxinstructions = 2000000;
 bool maxinstructionsgiven = false;
 
 static const char *Usage =
     "Usage: quelmar [--smt2 [--entry NAME] [--check-ub] [--check-overflow]\n"
+    "               [--check-memory] [--malloc-may-fail]\n"
     "               [--strict] [--c-assert] [--svcomp] [--warn-on NAME]\n"
     "               [--stop-on NAME] [--assume-on NAME] [--unwind N]\n"
     "               [--unwind-loop FUNCTION:BLOCK=N] [--unwind-check]\n"
@@ -55,6 +58,11 @@ static const char *Usage =
     "                    undefined behaviour is a warn\n"
     "  --check-overflow  with --smt2: every nsw/nuw operation that wraps\n"
     "                    (C's signed overflow) is a warn\n"
+    "  --check-memory    with --smt2: every load, store or free outside\n"
+    "                    every live object (out of bounds, null, freed) is a\n"
+    "                    warn\n"
+    "  --malloc-may-fail with --smt2: malloc, calloc and realloc may return\n"
+    "                    null (by default they never fail)\n"
     "  --warn-on NAME    with --smt2: a call of NAME is a verif_warn call\n"
     "  --stop-on NAME    with --smt2: a call of NAME is a verif_stop call\n"
     "  --assume-on NAME  with --smt2: a call of NAME assumes its first\n"
@@ -86,7 +94,9 @@ static bool isFlag(const char *A) {
          !std::strcmp(A, "--smt2") || !std::strcmp(A, "--check-ub") ||
          !std::strcmp(A, "--check-overflow") || !std::strcmp(A, "--c-assert") ||
          !std::strcmp(A, "--svcomp") || !std::strcmp(A, "--strict") ||
-         !std::strcmp(A, "--unwind-check");
+         !std::strcmp(A, "--unwind-check") ||
+         !std::strcmp(A, "--check-memory") ||
+         !std::strcmp(A, "--malloc-may-fail");
 }
 
 namespace {
@@ -243,6 +253,8 @@ void check_args(int argc, char **argv) {
         entryname = "main";
       strict |= !std::strcmp(A, "--strict");
       unwindcheck |= !std::strcmp(A, "--unwind-check");
+      checkmemory |= !std::strcmp(A, "--check-memory");
+      mallocmayfail |= !std::strcmp(A, "--malloc-may-fail");
       ++i;
       continue;
     }
@@ -292,6 +304,11 @@ void check_args(int argc, char **argv) {
   if ((checkub || checkoverflow || !entryname.empty()) && !smt2output) {
     std::cout << "quelmar: --entry, --check-ub and --check-overflow need "
                  "--smt2\n"
+              << std::flush;
+    std::exit(1);
+  }
+  if ((checkmemory || mallocmayfail) && !smt2output) {
+    std::cout << "quelmar: --check-memory and --malloc-may-fail need --smt2\n"
               << std::flush;
     std::exit(1);
   }
@@ -366,6 +383,8 @@ int main(int argc, char **argv) {
   Options.Strict = strict;
   Options.Unwind = unwindbounds;
   Options.UnwindCheck = unwindcheck;
+  Options.CheckMemory = checkmemory;
+  Options.MallocMayFail = mallocmayfail;
   Options.MaxInstructions = maxinstructions;
   quelmar::execute E;
   return E.exec(inputfilename, outputfilename, Options);

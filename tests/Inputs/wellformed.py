@@ -129,6 +129,8 @@ def check_smt2(text):
         head = t[0]
         if head == "_":
             return  # an indexed identifier such as (_ bv5 8)
+        if head == "as":
+            return  # a qualified one such as (as const (Array A B))
         if head == "let" and len(t) == 3 and isinstance(t[1], list):
             inner = set(scope)
             for binding in t[1]:

@@ -1,0 +1,1414 @@
+//===- SMT2Memory.cpp - Memory, objects and addresses in SMT-LIB 2 -------===//
+//
+// Every alloca, global variable, function whose address is used and heap
+// block is an object with a symbolic base: not null, aligned as declared,
+// ending within the address space, and apart from every other object while
+// both are live, so every placement an allocator may choose is a model.
+// Each object's bytes are an array from offsets to bytes, a new version per
+// store (a define-fun), and a block starts with the version of the edge
+// taken, as a phi does. A valid access lies in one object, so an access
+// through a pointer that may point into several reads the one it is in and
+// writes them all: the others at offsets outside them, never read.
+//
+// An access outside every live object, or misaligned, is undefined
+// behaviour and ends the run. Where the pointer may point into memory that
+// the script does not know (an argument's, or one an external function
+// made), the run may end there instead, and the access falls into one more
+// array, of memory elsewhere, indexed by address.
+//
+// A second array of each shape says which bytes hold poison; it is written
+// only once poison may be stored, and starts free but for the bytes read
+// from it, which hold none. Uninitialised memory holds bytes that are free
+// but stay what they are: a read of it is a value the run keeps.
+//
+//===----------------------------------------------------------------------===//
+
+#include "Markers.h"
+#include "SMT2Function.h"
+#include "SMT2Terms.h"
+
+#include "llvm/ADT/SmallPtrSet.h"
+#include "llvm/Analysis/CaptureTracking.h"
+#include "llvm/Analysis/ValueTracking.h"
+#include "llvm/IR/Constants.h"
+#include "llvm/IR/DataLayout.h"
+#include "llvm/IR/GetElementPtrTypeIterator.h"
+#include "llvm/IR/IntrinsicInst.h"
+#include "llvm/IR/Module.h"
+#include "llvm/IR/Operator.h"
+#include "llvm/TargetParser/Triple.h"
+
+using namespace llvm;
+
+namespace quelmar {
+
+namespace {
+
+struct LibRow {
+  LibFunc Func;
+  LibKind Kind;
+};
+
+/// The library functions whose effect on memory is modelled. Quiet ones
+/// write nothing the program can read (printf only without %n).
+const LibRow LibRows[] = {
+    {LibFunc_malloc, LibKind::Malloc},   {LibFunc_calloc, LibKind::Calloc},
+    {LibFunc_realloc, LibKind::Realloc}, {LibFunc_free, LibKind::Free},
+    {LibFunc_memcpy, LibKind::Copy},     {LibFunc_memmove, LibKind::Move},
+    {LibFunc_memset, LibKind::Set},      {LibFunc_puts, LibKind::Quiet},
+    {LibFunc_putchar, LibKind::Quiet},   {LibFunc_printf, LibKind::Quiet},
+};
+
+/// Whether a printf format may write through an argument (%n).
+bool formatWrites(const Value *Format) {
+  StringRef Text;
+  if (!getConstantStringInfo(Format, Text))
+    return true;
+  for (size_t K = 0; K < Text.size(); ++K) {
+    if (Text[K] != '%')
+      continue;
+    ++K;
+    while (K < Text.size() &&
+           StringRef("-+ #0123456789.*hlLqjzt'").contains(Text[K]))
+      ++K;
+    if (K < Text.size() && Text[K] == 'n')
+      return true;
+  }
+  return false;
+}
+
+/// Whether the address V may become known outside the module: stored,
+/// passed to a call that keeps it, returned, turned into an integer.
+/// Constant expressions over it are followed, as its instructions are.
+bool addressEscapes(const Value *V) {
+  SmallVector<const Value *, 8> Work = {V};
+  SmallPtrSet<const Value *, 16> Seen = {V};
+  while (!Work.empty()) {
+    const Value *X = Work.pop_back_val();
+    for (const Use &U : X->uses()) {
+      const User *Who = U.getUser();
+      if (isa<ConstantExpr>(Who) || isa<GlobalAlias>(Who)) {
+        if (Seen.insert(Who).second)
+          Work.push_back(Who);
+        continue;
+      }
+      if (isa<Constant>(Who))
+        return true; // in another global's initialiser
+      switch (DetermineUseCaptureKind(
+          U, [](Value *, const DataLayout &) { return false; })) {
+      case UseCaptureKind::NO_CAPTURE:
+        break;
+      case UseCaptureKind::MAY_CAPTURE:
+        return true;
+      case UseCaptureKind::PASSTHROUGH:
+        if (Seen.insert(Who).second)
+          Work.push_back(Who);
+        break;
+      }
+    }
+  }
+  return false;
+}
+
+/// The smallest power of two at least A, as a number of low address bits
+/// that are zero.
+unsigned alignmentBits(uint64_t A) { return A > 1 ? Log2_64(A) : 0; }
+
+} // namespace
+
+std::string SMT2Function::pointerLiteral(uint64_t V) const {
+  return bvLiteral(V, PointerWidth);
+}
+
+std::string SMT2Function::address(const std::string &P, uint64_t K) const {
+  return K ? app("bvadd", P, pointerLiteral(K)) : P;
+}
+
+std::string SMT2Function::toPointerWidth(Value *V) {
+  return integerResize(V, DL.getIntPtrType(V->getContext()));
+}
+
+//===----------------------------------------------------------------------===//
+// Objects
+//===----------------------------------------------------------------------===//
+
+std::optional<LibKind> SMT2Function::libraryKind(const CallBase &I) const {
+  const Function *Callee = directCallee(I);
+  LibFunc Func;
+  if (!Callee || !TLI || !TLI->getLibFunc(*Callee, Func))
+    return std::nullopt;
+  for (const LibRow &Row : LibRows)
+    if (Row.Func == Func)
+      return Row.Kind;
+  return std::nullopt;
+}
+
+/// The length of memcpy, memmove and memset that is written byte by byte.
+static std::optional<uint64_t> rangeLength(const CallBase &I) {
+  auto *Len = dyn_cast<ConstantInt>(I.getArgOperand(2));
+  if (!Len || Len->getValue().ugt(1 << 20))
+    return std::nullopt;
+  return Len->getZExtValue();
+}
+
+bool SMT2Function::writesVisibleMemory(const CallBase &I) const {
+  if (isAssumeLikeIntrinsic(&I))
+    return false;
+  if (isa<MemIntrinsic>(I))
+    return !rangeLength(I);
+  if (const Function *Callee = directCallee(I))
+    if (Callee->getName().starts_with("__VERIFIER_nondet"))
+      return false;
+  if (std::optional<LibKind> Kind = libraryKind(I)) {
+    if (*Kind == LibKind::Quiet)
+      return directCallee(I)->getName() == "printf" &&
+             formatWrites(I.getArgOperand(0));
+    if (*Kind == LibKind::Copy || *Kind == LibKind::Move ||
+        *Kind == LibKind::Set)
+      return !rangeLength(I);
+    return false; // modelled
+  }
+  MemoryEffects ME =
+      I.getMemoryEffects().getWithoutLoc(IRMemLocation::InaccessibleMem);
+  if (ME.onlyReadsMemory())
+    return false;
+  if (!ME.onlyAccessesArgPointees())
+    return true;
+  for (unsigned K = 0, E = I.arg_size(); K < E; ++K)
+    if (I.getArgOperand(K)->getType()->isPtrOrPtrVectorTy() &&
+        !I.onlyReadsMemory(K))
+      return true;
+  return false;
+}
+
+void SMT2Function::placeObject(unsigned K, const std::string &Reached) {
+  MemoryObject &O = Objects[K];
+  uint64_t Alignment = 1;
+  if (auto *G = dyn_cast<GlobalObject>(O.V))
+    Alignment = G->getPointerAlignment(DL).value();
+  else if (auto *A = dyn_cast<AllocaInst>(O.V))
+    Alignment = A->getAlign().value();
+  else if (auto *Call = dyn_cast<CallBase>(O.V))
+    Alignment = std::max<uint64_t>(Call->getRetAlign().valueOrOne().value(),
+                                   PointerWidth >= 64 ? 16 : 8);
+  flushDeclarations();
+  declare(O.Base, "(_ BitVec " + std::to_string(PointerWidth) + ")");
+  std::vector<std::string> Holds;
+  Holds.push_back(app("distinct", O.Base, pointerLiteral(0)));
+  if (unsigned Bits = alignmentBits(Alignment))
+    Holds.push_back(app("=", extract(Bits - 1, 0, O.Base), bvLiteral(0, Bits)));
+  // The object ends below the top of the address space, so that its end
+  // is an address.
+  APInt Top = APInt::getMaxValue(PointerWidth);
+  if (O.FixedSize) {
+    if (APInt(128, *O.FixedSize).uge(Top.zext(128)))
+      Holds.push_back("false");
+    else
+      Holds.push_back(app("bvult", O.Base,
+                          bvLiteral(Top - APInt(PointerWidth, *O.FixedSize))));
+  } else {
+    Holds.push_back(app("bvult", O.Base, app("bvsub", bvLiteral(Top), O.Size)));
+  }
+  bool Empty = O.FixedSize && *O.FixedSize == 0;
+  std::string End = Empty ? O.Base : app("bvadd", O.Base, O.Size);
+  for (unsigned J = 0; J < Objects.size(); ++J) {
+    const MemoryObject &Other = Objects[J];
+    if (J == K || !Other.Placed || Empty ||
+        (Other.FixedSize && *Other.FixedSize == 0))
+      continue; // objects of no size may share an address
+    std::string OtherEnd = app("bvadd", Other.Base, Other.Size);
+    std::string Apart = app("or", app("bvule", End, Other.Base),
+                            app("bvule", OtherEnd, O.Base));
+    // A heap block freed before this object is made may have its place.
+    if (Other.Heap >= 0 && Memory.Freed[Other.Heap] != "false")
+      Apart = app("or", Memory.Freed[Other.Heap], Apart);
+    Holds.push_back(Apart);
+  }
+  std::string All = Holds[0];
+  if (Holds.size() > 1) {
+    All = "(and";
+    for (const std::string &H : Holds)
+      All += " " + H;
+    All += ")";
+  }
+  if (!Reached.empty() && Reached != "true")
+    All = app("=>", Reached, All);
+  Out << "(assert " << All << ")\n";
+  O.Placed = true;
+}
+
+/// Whether an integer value may hold the bits of a pointer: a copy of
+/// memory, or made from a pointer's bits.
+static bool mayCarryPointer(const Value *V) {
+  SmallVector<const Value *, 8> Work = {V};
+  SmallPtrSet<const Value *, 16> Seen = {V};
+  while (!Work.empty()) {
+    const Value *X = Work.pop_back_val();
+    if (isa<LoadInst>(X) || isa<PtrToIntOperator>(X) ||
+        isa<ExtractValueInst>(X) || isa<ExtractElementInst>(X) ||
+        isa<AtomicRMWInst>(X))
+      return true;
+    auto *I = dyn_cast<Instruction>(X);
+    if (!I || isa<CallBase>(I))
+      continue;
+    for (const Value *Op : I->operands())
+      if (!isa<ConstantData>(Op) && Seen.insert(Op).second)
+        Work.push_back(Op);
+    if (Seen.size() > 64)
+      return true;
+  }
+  return false;
+}
+
+void SMT2Function::analysePointers(const FunctionPlan &Plan) {
+  // What pointers each object may hold, from what the program stores in
+  // it (none: any). A load of a pointer yields one of those, or a value no
+  // store made (uninitialised memory): undefined to access through.
+  using Set = std::optional<std::vector<unsigned>>;
+  std::vector<Set> Holds(Objects.size(), std::vector<unsigned>());
+  bool Changed = true;
+  auto Add = [&](unsigned K, const Set &From) {
+    Set &To = Holds[K];
+    if (!To)
+      return;
+    if (!From) {
+      To.reset();
+      Changed = true;
+      return;
+    }
+    for (unsigned O : *From)
+      if (!llvm::is_contained(*To, O)) {
+        To->push_back(O);
+        Changed = true;
+      }
+  };
+  auto AllObjects = [&] {
+    std::vector<unsigned> All;
+    for (unsigned K = 0; K < Objects.size(); ++K)
+      if (Objects[K].Escapes && !isa<Function>(Objects[K].V))
+        All.push_back(K);
+    return All;
+  };
+  auto Where = [&](const Value *Ptr) {
+    const std::vector<unsigned> *Objs = objectsOf(Ptr);
+    return Objs ? *Objs : AllObjects();
+  };
+  auto Held = [&](const Value *Ptr) -> Set {
+    Set All = std::vector<unsigned>();
+    for (unsigned K : Where(Ptr)) {
+      if (!Holds[K])
+        return std::nullopt;
+      for (unsigned O : *Holds[K])
+        if (!llvm::is_contained(*All, O))
+          All->push_back(O);
+    }
+    return All;
+  };
+  auto PointsTo = [&](const Value *V) -> Set {
+    if (const std::vector<unsigned> *Objs = objectsOf(V))
+      return *Objs;
+    return std::nullopt;
+  };
+  // Globals hold what their initialisers name.
+  for (unsigned K = 0; K < Objects.size(); ++K) {
+    auto *GV = dyn_cast<GlobalVariable>(Objects[K].V);
+    if (!GV || !GV->hasInitializer()) {
+      if (GV)
+        Holds[K].reset();
+      continue;
+    }
+    SmallVector<const Constant *, 8> Work = {GV->getInitializer()};
+    while (!Work.empty()) {
+      const Constant *C = Work.pop_back_val();
+      if (isa<GlobalValue>(C)) {
+        auto It = ObjectIndex.find(C);
+        Add(K, It == ObjectIndex.end()
+                   ? Set()
+                   : Set(std::vector<unsigned>{It->second}));
+        continue;
+      }
+      for (const Use &Op : C->operands())
+        Work.push_back(cast<Constant>(Op.get()));
+    }
+  }
+  for (unsigned Round = 0; Changed && Round <= Objects.size() + 1; ++Round) {
+    Changed = false;
+    this->PointsTo.clear();
+    for (BasicBlock *B : Plan.Order)
+      for (Instruction &I : *B) {
+        if (auto *L = dyn_cast<LoadInst>(&I)) {
+          if (!L->getType()->isPointerTy())
+            continue;
+          Set Now = Held(L->getPointerOperand());
+          Set &Was = LoadPointsTo[L];
+          if (Now != Was) {
+            Was = Now;
+            Changed = true;
+            this->PointsTo.clear();
+          }
+        } else if (auto *S = dyn_cast<StoreInst>(&I)) {
+          Value *V = S->getValueOperand();
+          Set What = V->getType()->isPointerTy() ? PointsTo(V)
+                     : sortOf(V->getType()) && !mayCarryPointer(V)
+                         ? Set(std::vector<unsigned>())
+                         : Set();
+          for (unsigned K : Where(S->getPointerOperand()))
+            Add(K, What);
+        } else if (auto *Call = dyn_cast<CallBase>(&I)) {
+          std::optional<LibKind> Kind = libraryKind(*Call);
+          bool Copy =
+              isa<MemTransferInst>(Call) ||
+              (Kind && (*Kind == LibKind::Copy || *Kind == LibKind::Move));
+          if (Copy || (Kind && *Kind == LibKind::Realloc)) {
+            Value *From = Call->getArgOperand(Copy ? 1 : 0);
+            Set What = Held(From);
+            for (unsigned K : Copy ? Where(Call->getArgOperand(0))
+                                   : std::vector<unsigned>{ObjectIndex[Call]})
+              Add(K, What);
+          }
+        }
+      }
+  }
+  if (Changed) // not settled: nothing is known
+    LoadPointsTo.clear();
+  this->PointsTo.clear();
+}
+
+SMT2Function::Targets SMT2Function::targetsOf(Value *Ptr) {
+  Targets T;
+  if (const std::vector<unsigned> *Objs = objectsOf(Ptr)) {
+    for (unsigned K : *Objs)
+      if (Objects[K].Placed)
+        T.push_back(K);
+    return T;
+  }
+  // A pointer of unknown origin points into an object whose address
+  // escapes, or elsewhere.
+  for (unsigned K = 0; K < Objects.size(); ++K)
+    if (Objects[K].Placed && Objects[K].Escapes && !isa<Function>(Objects[K].V))
+      T.push_back(K);
+  if (!ClosedWorld)
+    T.push_back(-1);
+  return T;
+}
+
+std::optional<std::pair<APInt, std::vector<std::string>>>
+SMT2Function::gepOffset(const GEPOperator &GEP) {
+  APInt Offset(PointerWidth, 0);
+  std::vector<std::string> Terms;
+  for (gep_type_iterator GTI = gep_type_begin(GEP), E = gep_type_end(GEP);
+       GTI != E; ++GTI) {
+    Value *Index = GTI.getOperand();
+    if (StructType *ST = GTI.getStructTypeOrNull()) {
+      Offset += DL.getStructLayout(ST)->getElementOffset(
+          cast<ConstantInt>(Index)->getZExtValue());
+      continue;
+    }
+    TypeSize Step = GTI.getSequentialElementStride(DL);
+    if (Step.isScalable() || !Index->getType()->isIntegerTy())
+      return std::nullopt;
+    if (auto *CI = dyn_cast<ConstantInt>(Index)) {
+      Offset += CI->getValue().sextOrTrunc(PointerWidth) *
+                APInt(PointerWidth, Step.getFixedValue());
+      continue;
+    }
+    unsigned From = widthOf(Index->getType());
+    std::string X = bvOperand(Index);
+    if (From < PointerWidth)
+      X = extend("sign_extend", PointerWidth - From, X);
+    else if (From > PointerWidth)
+      X = extract(PointerWidth - 1, 0, X);
+    if (Step.getFixedValue() != 1)
+      X = app("bvmul", X, pointerLiteral(Step.getFixedValue()));
+    Terms.push_back(X);
+  }
+  return std::make_pair(Offset, Terms);
+}
+
+/// The sum of the terms and the constant, as one term.
+static std::string sumOf(std::vector<std::string> Terms, const APInt &C) {
+  if (!C.isZero() || Terms.empty())
+    Terms.push_back(bvLiteral(C));
+  if (Terms.size() == 1)
+    return Terms[0];
+  std::string Sum = "(bvadd";
+  for (const std::string &T : Terms)
+    Sum += " " + T;
+  return Sum + ")";
+}
+
+std::string SMT2Function::offsetIn(Value *Ptr, const std::string &P, unsigned K,
+                                   uint64_t Add) {
+  // Followed back to the object through address computations, the offset
+  // is the sum of their offsets: a number where they are constant.
+  APInt Offset(PointerWidth, Add);
+  std::vector<std::string> Terms;
+  const Value *V = Ptr;
+  for (unsigned Steps = 0; Steps < 64; ++Steps) {
+    if (V == Objects[K].V)
+      return sumOf(Terms, Offset);
+    if (auto *GEP = dyn_cast<GEPOperator>(V)) {
+      if (!GEP->getType()->isPointerTy() ||
+          DL.getIndexTypeSizeInBits(GEP->getType()) != PointerWidth)
+        break;
+      auto Part = gepOffset(*GEP);
+      if (!Part)
+        break;
+      Offset += Part->first;
+      Terms.insert(Terms.end(), Part->second.begin(), Part->second.end());
+      V = GEP->getPointerOperand();
+      continue;
+    }
+    if (auto *Op = dyn_cast<Operator>(V);
+        Op && (Op->getOpcode() == Instruction::BitCast ||
+               Op->getOpcode() == Instruction::AddrSpaceCast)) {
+      V = Op->getOperand(0);
+      continue;
+    }
+    if (auto *GA = dyn_cast<GlobalAlias>(V)) {
+      V = GA->getAliasee();
+      continue;
+    }
+    break;
+  }
+  std::string Off = app("bvsub", P, Objects[K].Base);
+  return Add ? app("bvadd", Off, pointerLiteral(Add)) : Off;
+}
+
+std::string SMT2Function::inObject(const std::string &P, unsigned K) {
+  return app("bvult", app("bvsub", P, Objects[K].Base), Objects[K].Size);
+}
+
+std::vector<std::string> SMT2Function::readBytes(Value *Ptr,
+                                                 const std::string &P,
+                                                 uint64_t N, bool Shadow,
+                                                 const MemoryState *At) {
+  const MemoryState &S = At ? *At : Memory;
+  Targets T = targetsOf(Ptr);
+  std::vector<std::string> Bytes;
+  for (uint64_t K = 0; K < N; ++K) {
+    std::vector<std::string> Each;
+    for (int O : T) {
+      const std::string &Array =
+          O < 0 ? (Shadow ? S.ElsewhereShadow : S.Elsewhere)
+                : (Shadow ? S.Shadow[O] : S.Bytes[O]);
+      std::string Index = O < 0 ? address(P, K) : offsetIn(Ptr, P, O, K);
+      if (Array.empty()) {
+        Each.push_back("false"); // no poison was ever stored there
+        continue;
+      }
+      if (Shadow) {
+        // The first flags hold no poison where they are read.
+        const std::string &First = NoPoison[O < 0 ? Objects.size() : O];
+        if (!First.empty()) {
+          flushDeclarations();
+          Out << "(assert (not (select " << First << " " << Index << ")))\n";
+        }
+      }
+      Each.push_back("(select " + Array + " " + Index + ")");
+    }
+    if (Each.empty()) {
+      // Nothing to read: the run has ended (the access is undefined).
+      Bytes.push_back(Shadow ? std::string("false") : bvLiteral(0, 8));
+      continue;
+    }
+    // The object the address is in; memory elsewhere, when in none.
+    std::string Byte = Each.back();
+    for (size_t J = Each.size() - 1; J-- > 0;)
+      Byte = Each[J] == Byte ? Byte : ite(inObject(P, T[J]), Each[J], Byte);
+    Bytes.push_back(Byte);
+  }
+  return Bytes;
+}
+
+std::string SMT2Function::joinBytes(const std::vector<std::string> &Bytes,
+                                    unsigned Width) {
+  std::vector<std::string> Order = Bytes;
+  if (DL.isLittleEndian())
+    std::reverse(Order.begin(), Order.end());
+  std::string X = Order[0];
+  if (Order.size() > 1) {
+    X = "(concat";
+    for (const std::string &B : Order)
+      X += " " + B;
+    X += ")";
+  }
+  return Width < 8 * Bytes.size() ? extract(Width - 1, 0, X) : X;
+}
+
+std::string SMT2Function::defineArray(const std::string &Sort,
+                                      const std::string &Expr) {
+  std::string Name = Names.memory();
+  flushDeclarations();
+  Out << "(define-fun " << Name << " () " << Sort << " " << Expr << ")\n";
+  return Name;
+}
+
+void SMT2Function::writeBytes(Value *Ptr, const std::string &P,
+                              const std::vector<std::string> &Bytes,
+                              const std::vector<std::string> &Poison) {
+  bool Poisoned = llvm::any_of(
+      Poison, [](const std::string &X) { return !X.empty() && X != "false"; });
+  auto Write = [&](std::string &Array, const std::string &Sort, int O,
+                   bool Shadow) {
+    // A version per 64 bytes, so that no term nests deeply.
+    for (size_t Start = 0; Start < Bytes.size(); Start += 64) {
+      std::string Expr = Array;
+      for (size_t K = Start; K < std::min(Bytes.size(), Start + 64); ++K) {
+        std::string Index = O < 0 ? address(P, K) : offsetIn(Ptr, P, O, K);
+        std::string Value = !Shadow ? Bytes[K]
+                            : K < Poison.size() && !Poison[K].empty()
+                                ? Poison[K]
+                                : "false";
+        Expr = "(store " + Expr + " " + Index + " " + Value + ")";
+      }
+      Array = defineArray(Sort, Expr);
+    }
+  };
+  for (int O : targetsOf(Ptr)) {
+    std::string &Array = O < 0 ? Memory.Elsewhere : Memory.Bytes[O];
+    Write(Array, ArraySort, O, false);
+    std::string &Flags = O < 0 ? Memory.ElsewhereShadow : Memory.Shadow[O];
+    if (Flags.empty() && Poisoned) {
+      std::string &First = NoPoison[O < 0 ? Objects.size() : O];
+      if (First.empty()) {
+        First = Names.memory();
+        flushDeclarations();
+        declare(First, ShadowSort);
+      }
+      Flags = First;
+    }
+    if (!Flags.empty())
+      Write(Flags, ShadowSort, O, true);
+  }
+}
+
+void SMT2Function::havocMemory(Instruction &I) {
+  if (!UsesArrays)
+    return;
+  // New bytes in every object that code outside may reach, and elsewhere;
+  // the others keep theirs. Poison flags that were written are free too.
+  flushDeclarations();
+  auto Renew = [&](std::string &Array, const std::string &Sort) {
+    if (Array.empty())
+      return;
+    Array = Names.memory();
+    declare(Array, Sort);
+  };
+  for (unsigned K = 0; K < Objects.size(); ++K) {
+    if (!Objects[K].Visible || isa<Function>(Objects[K].V))
+      continue;
+    Renew(Memory.Bytes[K], ArraySort);
+    Renew(Memory.Shadow[K], ShadowSort);
+  }
+  Renew(Memory.Elsewhere, ArraySort);
+  Renew(Memory.ElsewhereShadow, ShadowSort);
+  approximate(I, FreeMemory);
+}
+
+const std::vector<unsigned> *SMT2Function::objectsOf(const Value *Ptr) {
+  auto It = PointsTo.find(Ptr);
+  if (It != PointsTo.end())
+    return It->second ? &*It->second : nullptr;
+  // A cycle (possible only in blocks never reached) is not known.
+  PointsTo[Ptr] = std::nullopt;
+  std::optional<std::vector<unsigned>> Result;
+  auto Join = [&](const Value *From) {
+    const std::vector<unsigned> *Set = objectsOf(From);
+    if (!Set || !Result)
+      return false;
+    for (unsigned O : *Set)
+      if (llvm::find(*Result, O) == Result->end())
+        Result->push_back(O);
+    return Result->size() <= 64;
+  };
+  auto Known = ObjectIndex.find(Ptr);
+  if (Known != ObjectIndex.end()) {
+    Result = std::vector<unsigned>{Known->second};
+  } else if (isa<ConstantPointerNull>(Ptr)) {
+    Result = std::vector<unsigned>();
+  } else if (auto *GEP = dyn_cast<GEPOperator>(Ptr)) {
+    Result = std::vector<unsigned>();
+    if (!Join(GEP->getPointerOperand()))
+      Result.reset();
+  } else if (auto *Op = dyn_cast<Operator>(Ptr);
+             Op && (Op->getOpcode() == Instruction::BitCast ||
+                    Op->getOpcode() == Instruction::AddrSpaceCast)) {
+    Result = std::vector<unsigned>();
+    if (!Join(Op->getOperand(0)))
+      Result.reset();
+  } else if (auto *GA = dyn_cast<GlobalAlias>(Ptr)) {
+    Result = std::vector<unsigned>();
+    if (!Join(GA->getAliasee()))
+      Result.reset();
+  } else if (auto *L = dyn_cast<LoadInst>(Ptr)) {
+    // What the memory it reads may hold, as the analysis found.
+    auto Held = LoadPointsTo.find(L);
+    if (Held != LoadPointsTo.end() && Held->second)
+      Result = *Held->second;
+  } else if (auto *Phi = dyn_cast<PHINode>(Ptr)) {
+    Result = std::vector<unsigned>();
+    for (unsigned K = 0, E = Phi->getNumIncomingValues(); K < E && Result; ++K)
+      if (Reachable.count(Phi->getIncomingBlock(K)) &&
+          !Join(Phi->getIncomingValue(K)))
+        Result.reset();
+  } else if (auto *Sel = dyn_cast<SelectInst>(Ptr)) {
+    Result = std::vector<unsigned>();
+    if (!Join(Sel->getTrueValue()) || !Join(Sel->getFalseValue()))
+      Result.reset();
+  }
+  PointsTo[Ptr] = Result;
+  auto &Stored = PointsTo[Ptr];
+  return Stored ? &*Stored : nullptr;
+}
+
+std::optional<std::string> SMT2Function::accessDefined(Value *Ptr,
+                                                       const std::string &P,
+                                                       uint64_t Len,
+                                                       uint64_t Alignment) {
+  std::vector<std::string> In;
+  for (int K : targetsOf(Ptr)) {
+    if (K < 0 || !Objects[K].Known)
+      return std::nullopt;
+    const MemoryObject &O = Objects[K];
+    // The offset, read unsigned, leaves room for Len bytes: the address is
+    // not below the base either.
+    std::string Offset = offsetIn(Ptr, P, K, 0);
+    std::string Inside;
+    if (O.FixedSize) {
+      if (Len > *O.FixedSize)
+        continue;
+      Inside = app("bvule", Offset, pointerLiteral(*O.FixedSize - Len));
+    } else {
+      std::string L = pointerLiteral(Len);
+      Inside = app("and", app("bvule", L, O.Size),
+                   app("bvule", Offset, app("bvsub", O.Size, L)));
+    }
+    if (O.Heap >= 0 && Memory.Freed[O.Heap] != "false")
+      Inside = app("and", app("not", Memory.Freed[O.Heap]), Inside);
+    In.push_back(Inside);
+  }
+  std::string Defined = disjunction(In);
+  if (unsigned Bits = alignmentBits(Alignment))
+    Defined = app("and", app("=", extract(Bits - 1, 0, P), bvLiteral(0, Bits)),
+                  Defined);
+  return Defined;
+}
+
+void SMT2Function::checkAccess(Instruction &I, Value *Ptr, const std::string &P,
+                               uint64_t Len, uint64_t Alignment) {
+  std::string PP = poison(Ptr);
+  std::optional<std::string> Defined = accessDefined(Ptr, P, Len, Alignment);
+  if (!Defined) {
+    // Whether the address is in an object is not known: so is the warn.
+    if (Checks.CheckMemory)
+      checkWarn("mem_", Warns.NumMemory++, declareFresh("Bool"), I,
+                "access that may be outside every live object");
+    endRunIf(PP, I, "access through a poison pointer");
+    return mayEndRun(I);
+  }
+  std::string U = *Defined == "true"    ? std::string("false")
+                  : *Defined == "false" ? std::string("true")
+                                        : app("not", *Defined);
+  if (Checks.CheckMemory && U != "false")
+    checkWarn("mem_", Warns.NumMemory++, U, I,
+              "access outside every live object");
+  if (PP != "false")
+    U = U == "false" ? PP : app("or", PP, U);
+  endRunIf(U, I, "access outside every live object");
+}
+
+//===----------------------------------------------------------------------===//
+// Memory of a function
+//===----------------------------------------------------------------------===//
+
+void SMT2Function::startMemory(const FunctionPlan &Plan) {
+  const Module &M = *F->getParent();
+  PointerWidth = DL.getPointerSizeInBits(0);
+  std::string Address = "(_ BitVec " + std::to_string(PointerWidth) + ")";
+  ArraySort = "(Array " + Address + " (_ BitVec 8))";
+  ShadowSort = "(Array " + Address + " Bool)";
+  TLII = std::make_unique<TargetLibraryInfoImpl>(Triple(M.getTargetTriple()));
+  TLI = std::make_unique<TargetLibraryInfo>(*TLII);
+  bool Whole = Checks.Entry == F;
+  ClosedWorld = Whole;
+  for (Argument &A : F->args())
+    if (A.getType()->isPtrOrPtrVectorTy() && !A.use_empty())
+      ClosedWorld = false;
+
+  // The globals the function uses, and those their initialisers name; the
+  // objects its instructions make.
+  SmallVector<const Constant *, 16> Work;
+  SmallPtrSet<const Constant *, 32> Seen;
+  SmallPtrSet<const GlobalValue *, 32> Used;
+  std::vector<Instruction *> Made;
+  auto Visit = [&](const Value *V) {
+    if (auto *C = dyn_cast<Constant>(V))
+      if (!isa<ConstantData>(C) && Seen.insert(C).second)
+        Work.push_back(C);
+  };
+  bool HasMemory = false;
+  for (BasicBlock *B : Plan.Order)
+    for (Instruction &I : *B) {
+      auto *Call = dyn_cast<CallBase>(&I);
+      for (Use &U : I.operands())
+        if (!Call || !Call->isCallee(&U))
+          Visit(U.get());
+      if (isa<LoadInst>(I) || isa<StoreInst>(I) || isa<AllocaInst>(I) ||
+          isa<AtomicRMWInst>(I) || isa<AtomicCmpXchgInst>(I) ||
+          isa<VAArgInst>(I))
+        HasMemory = true;
+      if (isa<AtomicRMWInst>(I) || isa<AtomicCmpXchgInst>(I) ||
+          isa<VAArgInst>(I))
+        ClosedWorld = false;
+      if (auto *A = dyn_cast<AllocaInst>(&I);
+          A && A->getAddressSpace() == 0 && A->getAllocatedType()->isSized() &&
+          !DL.getTypeAllocSize(A->getAllocatedType()).isScalable())
+        Made.push_back(&I);
+      if (!Call || Markers.find(Call) ||
+          Markers.classify(*Call) == CallKind::Assume)
+        continue;
+      std::optional<LibKind> Kind = libraryKind(*Call);
+      if (Kind && (*Kind == LibKind::Malloc || *Kind == LibKind::Calloc ||
+                   *Kind == LibKind::Realloc)) {
+        HeapIndex.try_emplace(Call, HeapIndex.size());
+        Made.push_back(&I);
+      }
+      if (Kind || isa<MemIntrinsic>(Call))
+        HasMemory = true;
+      if (writesVisibleMemory(*Call) ||
+          (!Kind && Call->getType()->isPtrOrPtrVectorTy()))
+        ClosedWorld = false;
+    }
+  while (!Work.empty()) {
+    const Constant *C = Work.pop_back_val();
+    if (auto *G = dyn_cast<GlobalValue>(C)) {
+      Used.insert(G);
+      if (auto *GV = dyn_cast<GlobalVariable>(G))
+        if (GV->hasInitializer() && (Whole || GV->isConstant()))
+          Visit(GV->getInitializer());
+      if (auto *GA = dyn_cast<GlobalAlias>(G))
+        Visit(GA->getAliasee());
+      continue;
+    }
+    for (const Use &Op : C->operands())
+      Visit(Op.get());
+  }
+  for (const GlobalValue *G : Used)
+    if (isa<Function>(G) && addressEscapes(G))
+      CallsBack = true;
+
+  // Globals in module order, so that the script does not depend on the
+  // order of uses; then the objects of the instructions, in the order the
+  // blocks are written.
+  auto Add = [&](const Value *V, std::string Base, uint64_t Size, bool Known) {
+    bool Escapes = CallsBack || addressEscapes(V);
+    if (auto *G = dyn_cast<GlobalValue>(V))
+      Escapes |= !G->hasLocalLinkage();
+    auto *GV = dyn_cast<GlobalVariable>(V);
+    bool Visible = Escapes && !(GV && GV->isConstant());
+    ObjectIndex[V] = Objects.size();
+    Objects.push_back({V, std::move(Base), pointerLiteral(Size), Size, -1,
+                       Known, Visible, Escapes, false});
+  };
+  std::vector<const GlobalObject *> Globals;
+  for (const GlobalVariable &G : M.globals())
+    if (Used.count(&G))
+      Globals.push_back(&G);
+  for (const Function &G : M)
+    if (Used.count(&G))
+      Globals.push_back(&G);
+  for (const GlobalObject *G : Globals) {
+    uint64_t Size = 1;
+    bool Known = true;
+    if (auto *GV = dyn_cast<GlobalVariable>(G)) {
+      Type *T = GV->getValueType();
+      Known = T->isSized() && !DL.getTypeAllocSize(T).isScalable();
+      Size = Known ? DL.getTypeAllocSize(T).getFixedValue() : 0;
+      // A declaration's size is its definition's, when it has one.
+      Known &= (!GV->isDeclaration() || Size > 0) && GV->getAddressSpace() == 0;
+    }
+    Add(G, Names.global(G), Size, Known);
+  }
+  for (Instruction *I : Made) {
+    Add(I, Names.value(I), 0, true);
+    if (HeapIndex.count(I))
+      Objects.back().Heap = HeapIndex[I];
+  }
+
+  Memory.Freed.assign(HeapIndex.size(), "false");
+  Memory.Shadow.assign(Objects.size(), "");
+  NoPoison.assign(Objects.size() + 1, "");
+  Memory.Bytes.assign(Objects.size(), "");
+  if (HasMemory) {
+    UsesArrays = true;
+    for (unsigned K = 0; K < Objects.size(); ++K)
+      if (!isa<Function>(Objects[K].V)) {
+        Memory.Bytes[K] = Names.memory();
+        declare(Memory.Bytes[K], ArraySort);
+      }
+    if (!ClosedWorld) {
+      Memory.Elsewhere = Names.memory();
+      declare(Memory.Elsewhere, ArraySort);
+    }
+  }
+  for (unsigned K = 0; K < Globals.size(); ++K)
+    placeObject(K, "");
+  if (!HasMemory)
+    return;
+  if (ClosedWorld)
+    analysePointers(Plan);
+  // Initial contents: of every global for the whole program, of constants
+  // otherwise (a function checked alone may be called in any state).
+  Current = Visited = &F->getEntryBlock().front();
+  for (unsigned K = 0; K < Globals.size(); ++K) {
+    auto *GV = dyn_cast<GlobalVariable>(Globals[K]);
+    if (!GV || !GV->hasDefinitiveInitializer() || GV->getAddressSpace() != 0 ||
+        !(Whole || GV->isConstant()))
+      continue;
+    std::vector<std::pair<uint64_t, std::string>> Bytes;
+    initialBytes(GV->getInitializer(), 0, Bytes);
+    if (Bytes.empty())
+      continue;
+    flushDeclarations();
+    Out << "(assert (and";
+    for (const auto &[Offset, Byte] : Bytes)
+      Out << " (= (select " << Memory.Bytes[K] << " " << pointerLiteral(Offset)
+          << ") " << Byte << ")";
+    Out << "))\n";
+  }
+  Current = Visited = nullptr;
+}
+
+void SMT2Function::joinMemory() {
+  if (!UsesArrays || Block == &F->getEntryBlock())
+    return;
+  std::vector<std::pair<std::string, const MemoryState *>> From;
+  SmallPtrSet<const BasicBlock *, 8> Done;
+  for (const BasicBlock *Pred : predecessors(Block)) {
+    auto Guard = EdgeGuards.find({Pred, Block});
+    if (Guard == EdgeGuards.end() || !Done.insert(Pred).second)
+      continue;
+    From.push_back({Guard->second, &MemoryAtEnd[Pred]});
+  }
+  if (From.empty())
+    return;
+  // Each part of the state is the edge taken's, as a phi chooses; a part
+  // that is empty on an edge (poison flags never written) is Empty there.
+  auto Join = [&](auto Part, const std::string &Sort,
+                  const std::string &Empty) -> std::string {
+    auto Of = [&](size_t J) {
+      const std::string &X = Part(*From[J].second);
+      return X.empty() ? Empty : X;
+    };
+    bool Same = true;
+    for (size_t J = 0; J + 1 < From.size(); ++J)
+      Same &= Of(J) == Of(From.size() - 1);
+    if (Same)
+      return Part(*From.back().second);
+    std::string Expr;
+    for (size_t J = 0; J + 1 < From.size(); ++J)
+      Expr += "(ite " + From[J].first + " " + Of(J) + " ";
+    Expr += Of(From.size() - 1);
+    Expr.append(From.size() - 1, ')');
+    if (Sort == "Bool")
+      return name(Expr);
+    return defineArray(Sort, Expr);
+  };
+  // The first poison flags of object K, declared if need be.
+  auto First = [&](size_t K) -> const std::string & {
+    std::string &Name = NoPoison[K];
+    if (Name.empty()) {
+      Name = Names.memory();
+      flushDeclarations();
+      declare(Name, ShadowSort);
+    }
+    return Name;
+  };
+  MemoryState Joined;
+  for (size_t K = 0; K < Objects.size(); ++K) {
+    Joined.Bytes.push_back(Join(
+        [K](const MemoryState &S) -> const std::string & { return S.Bytes[K]; },
+        ArraySort, ""));
+    bool Any = llvm::any_of(
+        From, [K](auto &E) { return !E.second->Shadow[K].empty(); });
+    Joined.Shadow.push_back(
+        Any ? Join([K](const MemoryState &S)
+                       -> const std::string & { return S.Shadow[K]; },
+                   ShadowSort, First(K))
+            : std::string());
+  }
+  Joined.Elsewhere = Join(
+      [](const MemoryState &S) -> const std::string & { return S.Elsewhere; },
+      ArraySort, "");
+  bool Any = llvm::any_of(
+      From, [](auto &E) { return !E.second->ElsewhereShadow.empty(); });
+  Joined.ElsewhereShadow =
+      Any ? Join(
+                [](const MemoryState &S) -> const std::string & {
+                  return S.ElsewhereShadow;
+                },
+                ShadowSort, First(Objects.size()))
+          : std::string();
+  for (size_t K = 0; K < Memory.Freed.size(); ++K)
+    Joined.Freed.push_back(Join(
+        [K](const MemoryState &S) -> const std::string & { return S.Freed[K]; },
+        "Bool", ""));
+  Memory = std::move(Joined);
+}
+
+//===----------------------------------------------------------------------===//
+// Constants
+//===----------------------------------------------------------------------===//
+
+std::optional<std::string> SMT2Function::constantTerm(const Constant *C) {
+  if (auto *GA = dyn_cast<GlobalAlias>(C))
+    return constantTerm(GA->getAliasee());
+  if (isa<GlobalValue>(C)) {
+    auto It = ObjectIndex.find(C);
+    if (It == ObjectIndex.end())
+      return std::nullopt;
+    return Objects[It->second].Base;
+  }
+  auto *CE = dyn_cast<ConstantExpr>(C);
+  if (!CE || !sortOf(CE->getType()))
+    return std::nullopt;
+  Type *T = CE->getType();
+  switch (CE->getOpcode()) {
+  case Instruction::GetElementPtr: {
+    auto *GEP = cast<GEPOperator>(CE);
+    if (!T->isPointerTy() || DL.getIndexTypeSizeInBits(T) != PointerWidth)
+      return std::nullopt;
+    APInt Offset(PointerWidth, 0);
+    if (!GEP->accumulateConstantOffset(DL, Offset))
+      return std::nullopt;
+    std::string Base = operand(const_cast<Value *>(GEP->getPointerOperand()));
+    return Offset.isZero() ? Base : app("bvadd", Base, bvLiteral(Offset));
+  }
+  case Instruction::PtrToInt:
+  case Instruction::IntToPtr:
+  case Instruction::Trunc:
+  case Instruction::ZExt:
+  case Instruction::AddrSpaceCast:
+    return integerResize(CE->getOperand(0), T);
+  case Instruction::SExt:
+    if (isBool(CE->getOperand(0)->getType()))
+      return std::nullopt;
+    return extend("sign_extend",
+                  widthOf(T) - widthOf(CE->getOperand(0)->getType()),
+                  operand(CE->getOperand(0)));
+  case Instruction::BitCast:
+    if (sortOf(CE->getOperand(0)->getType()) != sortOf(T))
+      return std::nullopt;
+    return operand(CE->getOperand(0));
+  default:
+    if (const char *Op = intOp(CE->getOpcode()); Op && !isBool(T))
+      return app(Op, operand(CE->getOperand(0)), operand(CE->getOperand(1)));
+    return std::nullopt;
+  }
+}
+
+std::optional<std::string> SMT2Function::constantPoison(const Constant *C) {
+  auto *GEP = dyn_cast<GEPOperator>(C);
+  if (!GEP || !GEP->getType()->isPointerTy() ||
+      DL.getIndexTypeSizeInBits(GEP->getType()) != PointerWidth)
+    return std::nullopt;
+  APInt Offset(PointerWidth, 0);
+  auto *Base = dyn_cast<GlobalObject>(GEP->getPointerOperand());
+  if (!Base || !GEP->accumulateConstantOffset(DL, Offset) ||
+      !ObjectIndex.count(Base))
+    return std::nullopt;
+  const MemoryObject &O = Objects[ObjectIndex[Base]];
+  if (!GEP->isInBounds())
+    return std::string("false");
+  if (!O.Known || !O.FixedSize)
+    return std::nullopt;
+  return std::string(Offset.isNegative() || Offset.ugt(*O.FixedSize) ? "true"
+                                                                     : "false");
+}
+
+void SMT2Function::initialBytes(
+    const Constant *C, uint64_t Offset,
+    std::vector<std::pair<uint64_t, std::string>> &Bytes) {
+  Type *T = C->getType();
+  if (isa<UndefValue>(C))
+    return; // free bytes
+  if (C->isNullValue()) {
+    uint64_t N = DL.getTypeStoreSize(T).getKnownMinValue();
+    for (uint64_t K = 0; K < N; ++K)
+      Bytes.push_back({Offset + K, "#x00"});
+    return;
+  }
+  if (auto *CDS = dyn_cast<ConstantDataSequential>(C)) {
+    uint64_t Step = DL.getTypeAllocSize(CDS->getElementType());
+    if (CDS->isString() || Step == 1) {
+      StringRef Raw = CDS->getRawDataValues();
+      for (size_t K = 0; K < Raw.size(); ++K)
+        Bytes.push_back({Offset + K, bvLiteral((uint8_t)Raw[K], 8)});
+      return;
+    }
+    for (unsigned K = 0, E = CDS->getNumElements(); K < E; ++K)
+      initialBytes(CDS->getElementAsConstant(K), Offset + K * Step, Bytes);
+    return;
+  }
+  if (auto *ST = dyn_cast<StructType>(T)) {
+    const StructLayout *SL = DL.getStructLayout(ST);
+    for (unsigned K = 0, E = ST->getNumElements(); K < E; ++K)
+      initialBytes(C->getAggregateElement(K), Offset + SL->getElementOffset(K),
+                   Bytes);
+    return;
+  }
+  if (auto *AT = dyn_cast<ArrayType>(T)) {
+    uint64_t Step = DL.getTypeAllocSize(AT->getElementType());
+    for (unsigned K = 0, E = AT->getNumElements(); K < E; ++K)
+      initialBytes(C->getAggregateElement(K), Offset + K * Step, Bytes);
+    return;
+  }
+  if (!sortOf(T) || T->isPPC_FP128Ty())
+    return; // vectors: free bytes
+  std::string X;
+  if (isa<ConstantInt>(C) || isa<ConstantFP>(C)) {
+    APInt V = isa<ConstantInt>(C)
+                  ? cast<ConstantInt>(C)->getValue()
+                  : cast<ConstantFP>(C)->getValueAPF().bitcastToAPInt();
+    uint64_t N = DL.getTypeStoreSize(T);
+    V = V.zext(8 * N);
+    for (uint64_t K = 0; K < N; ++K) {
+      uint64_t Lo = DL.isLittleEndian() ? 8 * K : 8 * (N - 1 - K);
+      Bytes.push_back({Offset + K, bvLiteral(V.extractBits(8, Lo))});
+    }
+    return;
+  }
+  std::optional<std::string> Term = constantTerm(C);
+  if (!Term)
+    return; // free bytes
+  uint64_t N = DL.getTypeStoreSize(T);
+  X = extend("zero_extend", 8 * N - widthOf(T), *Term);
+  for (uint64_t K = 0; K < N; ++K) {
+    uint64_t Lo = DL.isLittleEndian() ? 8 * K : 8 * (N - 1 - K);
+    Bytes.push_back({Offset + K, extract(Lo + 7, Lo, X)});
+  }
+}
+
+//===----------------------------------------------------------------------===//
+// Instructions
+//===----------------------------------------------------------------------===//
+
+void SMT2Function::visitLoadInst(LoadInst &I) {
+  Type *T = I.getType();
+  if (!sortOf(T) || I.getPointerAddressSpace() != 0 || !UsesArrays)
+    return visitInstruction(I);
+  uint64_t N = DL.getTypeStoreSize(T);
+  Value *Ptr = I.getPointerOperand();
+  std::string P = operand(Ptr);
+  checkAccess(I, Ptr, P, N, I.getAlign().value());
+  // The poison flags it reads, for its poison if a use asks for it.
+  MemoryState &Flags = StateAtLoad[&I];
+  for (int O : targetsOf(Ptr))
+    if (!(O < 0 ? Memory.ElsewhereShadow : Memory.Shadow[O]).empty()) {
+      Flags.Shadow = Memory.Shadow;
+      Flags.ElsewhereShadow = Memory.ElsewhereShadow;
+      break;
+    }
+  std::string X = joinBytes(readBytes(Ptr, P, N), widthOf(T));
+  define(I, isBool(T) ? bvToBool(X) : X);
+}
+
+std::string SMT2Function::poisonOfLoad(LoadInst &I) {
+  auto It = StateAtLoad.find(&I);
+  if (It == StateAtLoad.end())
+    return freePoison(&I); // not modelled
+  if (It->second.Shadow.empty())
+    return "false"; // no poison stored where it reads
+  Value *Ptr = I.getPointerOperand();
+  return disjunction(readBytes(Ptr, operand(Ptr),
+                               DL.getTypeStoreSize(I.getType()),
+                               /*Shadow=*/true, &It->second));
+}
+
+void SMT2Function::visitStoreInst(StoreInst &I) {
+  Value *V = I.getValueOperand();
+  Type *T = V->getType();
+  if (I.getPointerAddressSpace() != 0 || !UsesArrays || !T->isSized() ||
+      DL.getTypeStoreSize(T).isScalable())
+    return visitInstruction(I);
+  uint64_t N = DL.getTypeStoreSize(T);
+  Value *Ptr = I.getPointerOperand();
+  std::string P = operand(Ptr);
+  checkAccess(I, Ptr, P, N, I.getAlign().value());
+  std::string X, Poison = "false";
+  if (sortOf(T)) {
+    X = extend("zero_extend", 8 * N - widthOf(T), bvOperand(V));
+    Poison = poison(V);
+  } else {
+    // A vector or aggregate: its bytes are left free.
+    approximateOperand("free bytes of the stored value");
+    X = declareFresh("(_ BitVec " + std::to_string(8 * N) + ")");
+  }
+  std::vector<std::string> Bytes;
+  for (uint64_t K = 0; K < N; ++K) {
+    uint64_t Lo = DL.isLittleEndian() ? 8 * K : 8 * (N - 1 - K);
+    Bytes.push_back(extract(Lo + 7, Lo, X));
+  }
+  writeBytes(Ptr, P, Bytes, std::vector<std::string>(N, Poison));
+}
+
+void SMT2Function::visitAllocaInst(AllocaInst &I) {
+  auto It = ObjectIndex.find(&I);
+  if (It == ObjectIndex.end())
+    return visitInstruction(I);
+  MemoryObject &O = Objects[It->second];
+  uint64_t Step = DL.getTypeAllocSize(I.getAllocatedType());
+  std::string Reached;
+  if (auto *Count = dyn_cast<ConstantInt>(I.getArraySize());
+      Count && Count->getValue().getActiveBits() <= 32) {
+    O.FixedSize = Step * Count->getZExtValue();
+    O.Size = pointerLiteral(*O.FixedSize);
+  } else {
+    O.FixedSize.reset();
+    O.Size =
+        app("bvmul", toPointerWidth(I.getArraySize()), pointerLiteral(Step));
+    Reached = alive();
+  }
+  placeObject(It->second, Reached);
+}
+
+void SMT2Function::visitGetElementPtrInst(GetElementPtrInst &I) {
+  std::optional<std::pair<APInt, std::vector<std::string>>> Offset;
+  if (I.getType()->isPointerTy() &&
+      DL.getIndexTypeSizeInBits(I.getType()) == PointerWidth)
+    Offset = gepOffset(cast<GEPOperator>(I));
+  if (!Offset)
+    return visitInstruction(I);
+  std::vector<std::string> Terms = {operand(I.getPointerOperand())};
+  Terms.insert(Terms.end(), Offset->second.begin(), Offset->second.end());
+  define(I, sumOf(Terms, Offset->first));
+}
+
+std::string SMT2Function::poisonOfGEP(GetElementPtrInst &I) {
+  std::vector<Value *> Ops(I.op_begin(), I.op_end());
+  if (!I.isInBounds())
+    return I.getNoWrapFlags() == GEPNoWrapFlags::none() ? propagate(Ops)
+                                                        : freePoison(&I);
+  if (I.getNoWrapFlags().hasNoUnsignedWrap())
+    return freePoison(&I);
+  // In bounds: the pointer and the result lie in one object, or one past
+  // its end.
+  Value *Ptr = I.getPointerOperand();
+  std::string P = operand(Ptr), R = Names.value(&I);
+  std::vector<std::string> In;
+  for (int K : targetsOf(Ptr)) {
+    if (K < 0 || !Objects[K].Known)
+      return freePoison(&I);
+    const std::string &Size = Objects[K].Size;
+    In.push_back(app("and", app("bvule", offsetIn(Ptr, P, K, 0), Size),
+                     app("bvule", offsetIn(&I, R, K, 0), Size)));
+  }
+  std::string Inside = disjunction(In);
+  return propagate(Ops, {Inside == "true"    ? std::string("false")
+                         : Inside == "false" ? std::string("true")
+                                             : app("not", Inside)});
+}
+
+void SMT2Function::visitAtomicRMWInst(AtomicRMWInst &I) {
+  visitInstruction(I);
+  havocMemory(I);
+}
+
+void SMT2Function::visitAtomicCmpXchgInst(AtomicCmpXchgInst &I) {
+  visitInstruction(I);
+  havocMemory(I);
+}
+
+void SMT2Function::visitVAArgInst(VAArgInst &I) {
+  visitInstruction(I);
+  havocMemory(I);
+}
+
+//===----------------------------------------------------------------------===//
+// Calls
+//===----------------------------------------------------------------------===//
+
+bool SMT2Function::memoryCall(CallBase &I) {
+  if (!UsesArrays)
+    return false;
+  if (auto *MI = dyn_cast<MemIntrinsic>(&I))
+    return memoryRange(I, isa<MemSetInst>(MI)    ? LibKind::Set
+                          : isa<MemMoveInst>(MI) ? LibKind::Move
+                                                 : LibKind::Copy);
+  std::optional<LibKind> Kind = libraryKind(I);
+  if (!Kind || *Kind == LibKind::Quiet)
+    return false;
+  if (*Kind == LibKind::Copy || *Kind == LibKind::Move || *Kind == LibKind::Set)
+    return memoryRange(I, *Kind);
+  return heapCall(I, *Kind);
+}
+
+bool SMT2Function::memoryRange(CallBase &I, LibKind Kind) {
+  std::optional<uint64_t> Length = rangeLength(I);
+  if (!Length)
+    return false; // left free
+  callArgumentsDefined(I);
+  uint64_t N = *Length;
+  Value *Dst = I.getArgOperand(0);
+  std::string D = operand(Dst);
+  if (!I.getType()->isVoidTy())
+    define(I, D); // the library functions return the destination
+  if (N == 0)
+    return true;
+  std::string L = pointerLiteral(N);
+  uint64_t DstAlign = I.getParamAlign(0).valueOrOne().value();
+  std::vector<std::string> Bytes, Poison;
+  if (Kind == LibKind::Set) {
+    checkAccess(I, Dst, D, N, DstAlign);
+    Value *V = I.getArgOperand(1);
+    Bytes.assign(N, integerResize(V, Type::getInt8Ty(I.getContext())));
+    Poison.assign(N, poison(V));
+  } else {
+    Value *Src = I.getArgOperand(1);
+    std::string S = operand(Src);
+    checkAccess(I, Src, S, N, I.getParamAlign(1).valueOrOne().value());
+    checkAccess(I, Dst, D, N, DstAlign);
+    if (Kind == LibKind::Copy)
+      endRunIf(app("and", app("bvult", D, app("bvadd", S, L)),
+                   app("bvult", S, app("bvadd", D, L))),
+               I, "copy between overlapping ranges");
+    // All is read before anything is written, as memmove does.
+    Bytes = readBytes(Src, S, N);
+    Poison = readBytes(Src, S, N, /*Shadow=*/true);
+  }
+  writeBytes(Dst, D, Bytes, Poison);
+  return true;
+}
+
+bool SMT2Function::heapCall(CallBase &I, LibKind Kind) {
+  if (Kind == LibKind::Free) {
+    callArgumentsDefined(I);
+    freeBlock(I, I.getArgOperand(0));
+    return true;
+  }
+  auto It = ObjectIndex.find(&I);
+  if (It == ObjectIndex.end())
+    return false;
+  callArgumentsDefined(I);
+  unsigned K = It->second;
+  auto FixedOf = [&](Value *V) -> std::optional<uint64_t> {
+    if (auto *CI = dyn_cast<ConstantInt>(V))
+      if (CI->getValue().getActiveBits() <= 62)
+        return CI->getZExtValue();
+    return std::nullopt;
+  };
+  std::string Size, Fails = "false";
+  std::optional<uint64_t> Fixed;
+  Value *Old = nullptr;
+  if (Kind == LibKind::Calloc) {
+    std::string A = toPointerWidth(I.getArgOperand(0));
+    std::string B = toPointerWidth(I.getArgOperand(1));
+    std::optional<uint64_t> FA = FixedOf(I.getArgOperand(0)),
+                            FB = FixedOf(I.getArgOperand(1));
+    if (FA && FB && (!*FA || *FB <= (UINT64_MAX >> 2) / *FA)) {
+      Fixed = *FA * *FB;
+    } else {
+      // calloc fails when the size does not fit.
+      Size = app("bvmul", A, B);
+      Fails = wraps("bvmul", false, A, B, PointerWidth);
+    }
+  } else {
+    Value *N = I.getArgOperand(Kind == LibKind::Realloc ? 1 : 0);
+    Size = toPointerWidth(N);
+    Fixed = FixedOf(N);
+    if (Kind == LibKind::Realloc)
+      Old = I.getArgOperand(0);
+  }
+  if (Checks.MallocMayFail) {
+    std::string May = declareFresh("Bool");
+    Fails = Fails == "false" ? May : app("or", May, Fails);
+  }
+  MemoryObject &O = Objects[K];
+  if (Fixed)
+    Size = pointerLiteral(*Fixed);
+  O.Size = Size;
+  O.FixedSize = Fixed;
+  // The block's base is the result, but where the allocation fails.
+  if (Fails != "false")
+    O.Base = Names.fresh();
+  std::string Now = alive();
+  placeObject(K, Fails == "false" ? Now : app("and", Now, app("not", Fails)));
+  if (Fails != "false")
+    define(I, ite(Fails, pointerLiteral(0), O.Base));
+  const uint64_t Limit = 1 << 20;
+  if (Kind == LibKind::Calloc) {
+    if (Fixed && *Fixed <= Limit) {
+      if (*Fixed)
+        writeBytes(&I, O.Base, std::vector<std::string>(*Fixed, "#x00"), {});
+    } else {
+      approximate(I, FreeMemory); // zeros of a size not known
+    }
+  }
+  if (!Old)
+    return true;
+  // The new block starts with the old one's bytes, as many as both have;
+  // then the old block is freed.
+  std::optional<uint64_t> OldSize;
+  bool Copied = false;
+  if (const std::vector<unsigned> *From = objectsOf(Old)) {
+    Copied = true;
+    for (unsigned J : *From) {
+      Copied &= Objects[J].FixedSize.has_value();
+      OldSize = std::max(OldSize.value_or(0), Objects[J].FixedSize.value_or(0));
+    }
+  }
+  if (Copied && Fixed) {
+    uint64_t N = std::min({OldSize.value_or(0), *Fixed, Limit});
+    if (N)
+      writeBytes(&I, O.Base, readBytes(Old, operand(Old), N),
+                 readBytes(Old, operand(Old), N, /*Shadow=*/true));
+  } else {
+    approximate(I, FreeMemory); // the old bytes, of a size not known
+  }
+  freeBlock(I, Old);
+  return true;
+}
+
+void SMT2Function::freeBlock(CallBase &I, Value *Ptr) {
+  if (isa<ConstantPointerNull>(Ptr))
+    return;
+  std::string P = operand(Ptr);
+  std::string PP = poison(Ptr);
+  // Freeing what is not a live heap block (nor null) is undefined.
+  Targets T = targetsOf(Ptr);
+  if (llvm::is_contained(T, -1)) {
+    if (Checks.CheckMemory)
+      checkWarn("mem_", Warns.NumMemory++, declareFresh("Bool"), I,
+                "free that may be of what is not a live heap block");
+    endRunIf(PP, I, "free of a poison pointer");
+    mayEndRun(I);
+  } else {
+    std::vector<std::string> Fine = {app("=", P, pointerLiteral(0))};
+    for (int K : T) {
+      const MemoryObject &O = Objects[K];
+      if (O.Heap < 0)
+        continue;
+      std::string Is = app("=", P, O.Base);
+      if (Memory.Freed[O.Heap] != "false")
+        Is = app("and", app("not", Memory.Freed[O.Heap]), Is);
+      Fine.push_back(Is);
+    }
+    std::string U = app("not", disjunction(Fine));
+    if (Checks.CheckMemory)
+      checkWarn("mem_", Warns.NumMemory++, U, I,
+                "free of what is not a live heap block");
+    if (PP != "false")
+      U = app("or", PP, U);
+    endRunIf(U, I, "free of what is not a live heap block");
+  }
+  for (const MemoryObject &O : Objects) {
+    if (O.Heap < 0 || !O.Placed)
+      continue;
+    std::string &Freed = Memory.Freed[O.Heap];
+    std::string Is = app("=", P, O.Base);
+    Freed = name(Freed == "false" ? Is : app("or", Freed, Is));
+  }
+}
+
+} // namespace quelmar
