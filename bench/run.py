@@ -36,7 +36,8 @@ check on an input index, --smt2 --entry main --unwind N for N = 0, 10, 100,
 a run reaches (sat).
 
 The csmith section makes a Csmith program for each of --csmith-seeds
-(tests/Inputs/csmith_case.py), warns on its native checksum (sat) and on
+(tests/Inputs/csmith_case.py, with the hash --csmith-hash: Csmith's CRC-32
+or a table-free mix), warns on its native checksum (sat) and on
 that plus 1 (unsat), and asks whether --unwind covers the run
 (--unwind-check, unsat), each translated with --smt2 --entry main
 --unwind --csmith-unwind after clang-19 -(--csmith-opt); per seed it prints
@@ -50,7 +51,7 @@ quelmar fails.
   bench/run.py [--quelmar build/quelmar] [--sizes 100000,1000000] [--runs 5]
                [--only scaling|stress|growth|inlining|unwinding|memory|csmith]
                [--solver-timeout 60] [--csmith-seeds 1:10] [--csmith-opt O1]
-               [--csmith-unwind 10]
+               [--csmith-unwind 10] [--csmith-hash crc|mix]
 """
 import argparse
 import os
@@ -569,9 +570,12 @@ def csmith(args, work):
     if shutil.which("csmith") is None or not os.path.isdir(csmith_case.CSMITH_INCLUDE):
         print("\n(csmith or its headers are not installed: the csmith section is not run)")
         return
-    print("\nCsmith programs (csmith %s), clang-19 -%s, --smt2 --entry main --unwind %d; "
-          "solvers one run each, %d s at most" % (
-              " ".join(csmith_case.OPTIONS), args.csmith_opt, args.csmith_unwind, args.solver_timeout))
+    level = ("-O0 -Xclang -disable-O0-optnone, opt -passes=mem2reg" if args.csmith_opt == "mem2reg"
+             else "-" + args.csmith_opt)
+    print("\nCsmith programs (csmith %s), the %s hash, clang-19 %s, --smt2 --entry main "
+          "--unwind %d; solvers one run each, %d s at most" % (
+              " ".join(csmith_case.OPTIONS), args.csmith_hash, level, args.csmith_unwind,
+              args.solver_timeout))
     print("answers: warn on the checksum (sat expected) / on checksum + 1 (unsat) / "
           "--unwind-check (unsat: the bound covers the run); agrees: every answer as expected")
     solvers = Solvers(args.solver_timeout)
@@ -581,8 +585,8 @@ def csmith(args, work):
     for seed in args.csmith_seeds:
         cwork = os.path.join(work, "csmith%d" % seed)
         os.makedirs(cwork, exist_ok=True)
-        program = csmith_case.generate(seed, cwork)
-        crc = csmith_case.checksum(program, cwork)
+        program = csmith_case.generate(seed, cwork, args.csmith_hash)
+        crc = csmith_case.checksum(program, cwork, args.csmith_hash)
         with open(program) as f:
             lines = sum(1 for _ in f)
         answers = {name: [] for name, _ in solvers.found}
@@ -625,6 +629,8 @@ def main():
                    help="Csmith seeds of the csmith section, FIRST:LAST or a list")
     p.add_argument("--csmith-opt", default="O1", help="O0 to O3, or mem2reg (csmith_case.py)")
     p.add_argument("--csmith-unwind", type=int, default=10)
+    p.add_argument("--csmith-hash", choices=("crc", "mix"), default="crc",
+                   help="the hash of the globals (csmith_case.py)")
     args = p.parse_args()
     args.sizes = [int(s) for s in args.sizes.split(",")]
     if ":" in args.csmith_seeds:

@@ -1,27 +1,29 @@
 """A Csmith program as two reachability questions with known answers.
 
-usage: csmith_case.py SEED WORK_DIR [--unwind N] [--opt LEVEL]
-                      [--solvers z3,cvc5] [--timeout SECONDS]
-                      [--quelmar PATH] [--check-bound]
+usage: csmith_case.py SEED WORK_DIR [--hash crc|mix] [--opt LEVEL]
+                      [--unwind N] [--check-bound] [--solvers z3,cvc5]
+                      [--timeout SECONDS] [--quelmar PATH]
 
 Csmith (--seed SEED and the fixed OPTIONS below: few functions, no
 pointers, structs, unions, volatiles or jumps, one-dimensional arrays of at
 most 4 elements, shallow blocks) writes a program without input that hashes
 its globals into a checksum at the end of main. Its csmith.h is replaced by
-the one csmith_h() writes: the same CRC-32 as Csmith's, on a table
-given as a constant initialiser instead of one that crc32_gentab computes
-with loops at run time, and no printf; platform_main_end prints the checksum
-natively and, where CSMITH_EXPECTED is defined, becomes
+the one csmith_h() writes, with no printf and one of two hashes (--hash):
+crc (the default), the same CRC-32 as Csmith's, on a table given as a
+constant initialiser instead of one that crc32_gentab computes with loops
+at run time; or mix, shifts, adds and xors on each 64-bit value, without a
+table. Its platform_main_end prints the checksum natively and, where
+CSMITH_EXPECTED is defined, becomes
 `if (crc == CSMITH_EXPECTED) verif_warn();`.
 
-The checksum comes from a native run (clang-19 -O1), and must equal the
-one the program prints with Csmith's own csmith.h: the replacement computes
-the same thing. Then the program is compiled to IR (clang-19 -LEVEL,
-default O1 as tests/Inputs/verdict.py does, which folds most of what the
-program computes into constants; or mem2reg, which keeps its globals, local
-arrays and calls in memory) twice, with CSMITH_EXPECTED the
-native checksum (a warn that the one run of the program reaches: sat) and
-that plus 1 (a warn that no run reaches: unsat), each translated with
+The checksum comes from a native run (clang-19 -O1); with crc it must equal
+the one the program prints with Csmith's own csmith.h. Then the program is
+compiled to IR (--opt: a clang level, default O1 as tests/Inputs/verdict.py
+does, which folds most of what the program computes into constants; or
+mem2reg, -O0 and opt-19 -passes=mem2reg, which keeps its globals, local
+arrays and calls in memory) twice, with CSMITH_EXPECTED the native checksum
+(a warn that the one run of the program reaches: sat) and that plus 1 (a
+warn that no run reaches: unsat), each translated with
 quelmar --smt2 --entry main --unwind N (default 8) and given to each solver
 (one run, --timeout seconds, default 60). With --check-bound a third script,
 --unwind-check on the first variant, asks whether the run goes beyond the
@@ -63,26 +65,38 @@ def crc_table():
     return table
 
 
-def csmith_h():
-    """The replacement of Csmith's csmith.h (found first on the include path;
-    random_inc.h and the rest come from Csmith's directory)."""
+# The hash of the globals: Csmith's CRC-32 on a constant table (the checksum
+# Csmith's own csmith.h prints), or a table-free mix of shifts, adds and
+# xors on each 64-bit value (no table loads for the solvers to follow).
+HASHES = ("crc", "mix")
+
+
+def hash_functions(kind):
+    if kind == "mix":
+        return """static void crc32_gentab(void) {}
+
+static void transparent_crc(uint64_t val, char *vname, int flag) {
+  uint64_t h = crc32_context ^ val;
+  (void)vname;
+  (void)flag;
+  h += h << 10;
+  h ^= h >> 6;
+  h += h << 3;
+  h ^= h >> 11;
+  crc32_context = (uint32_t)(h ^ (h >> 32));
+}
+
+static void transparent_crc_bytes(char *ptr, int nbytes, char *vname, int flag) {
+  int i;
+  for (i = 0; i < nbytes; i++)
+    transparent_crc((uint8_t)ptr[i], vname, flag);
+}
+"""
     rows = ",\n".join("  " + ", ".join("0x%08XU" % v for v in crc_table()[k:k + 8])
                       for k in range(0, 256, 8))
-    return """/* Csmith's runtime with the CRC-32 table as a constant and no output but
-   the checksum: written by csmith_case.py. */
-#ifndef RANDOM_RUNTIME_H
-#define RANDOM_RUNTIME_H
-#include <float.h>
-#include <math.h>
-#include <string.h>
-#define __STDC_LIMIT_MACROS
-#include "random_inc.h"
-#include "verif.h"
-
-static const uint32_t crc32_tab[256] = {
+    return """static const uint32_t crc32_tab[256] = {
 %s
 };
-static uint32_t crc32_context = 0xFFFFFFFFUL;
 
 static void crc32_gentab(void) {}
 
@@ -109,7 +123,26 @@ static void transparent_crc_bytes(char *ptr, int nbytes, char *vname, int flag) 
   for (i = 0; i < nbytes; i++)
     crc32_byte(ptr[i]);
 }
+""" % rows
 
+
+def csmith_h(kind="crc"):
+    """The replacement of Csmith's csmith.h (found first on the include path;
+    random_inc.h and the rest come from Csmith's directory)."""
+    return """/* Csmith's runtime with a hash of the globals that quelmar can follow
+   and no output but the checksum: written by csmith_case.py (%s). */
+#ifndef RANDOM_RUNTIME_H
+#define RANDOM_RUNTIME_H
+#include <float.h>
+#include <math.h>
+#include <string.h>
+#define __STDC_LIMIT_MACROS
+#include "random_inc.h"
+#include "verif.h"
+
+static uint32_t crc32_context = 0xFFFFFFFFUL;
+
+%s
 #ifdef CSMITH_EXPECTED
 #define platform_main_end(crc, flag)                                           \\
   do {                                                                         \\
@@ -120,16 +153,17 @@ static void transparent_crc_bytes(char *ptr, int nbytes, char *vname, int flag) 
 #define platform_main_end(crc, flag) printf("checksum = %%X\\n", (uint32_t)(crc))
 #endif
 #endif
-""" % rows
+""" % (kind, hash_functions(kind))
 
 
-def generate(seed, work):
-    """Writes WORK/SEED.c and WORK/csmith.h; returns the program's path."""
+def generate(seed, work, kind="crc"):
+    """Writes WORK/SEED.c and WORK/csmith.h (hash kind); returns the
+    program's path."""
     program = os.path.join(work, "%d.c" % seed)
     subprocess.run(["csmith", "--seed", str(seed), "-o", program] + OPTIONS, check=True,
                    stdout=subprocess.DEVNULL)
     with open(os.path.join(work, "csmith.h"), "w") as f:
-        f.write(csmith_h())
+        f.write(csmith_h(kind))
     return program
 
 
@@ -145,9 +179,12 @@ def native_checksum(program, work, includes):
     return int(m.group(1), 16)
 
 
-def checksum(program, work):
-    """The native checksum, the same with Csmith's csmith.h and with ours."""
+def checksum(program, work, kind="crc"):
+    """The native checksum; with the crc hash, the same with Csmith's
+    csmith.h and with ours."""
     ours = native_checksum(program, work, [work])
+    if kind != "crc":
+        return ours
     theirs = native_checksum(program, work, [])
     if ours != theirs:
         sys.exit("%s: checksum 0x%08X with our csmith.h, 0x%08X with Csmith's" % (program, ours, theirs))
@@ -201,10 +238,11 @@ def main():
     p.add_argument("--timeout", type=int, default=60)
     p.add_argument("--quelmar", default=shutil.which("quelmar") or "quelmar")
     p.add_argument("--check-bound", action="store_true")
+    p.add_argument("--hash", choices=HASHES, default="crc")
     args = p.parse_args()
     os.makedirs(args.work, exist_ok=True)
-    program = generate(args.seed, args.work)
-    crc = checksum(program, args.work)
+    program = generate(args.seed, args.work, args.hash)
+    crc = checksum(program, args.work, args.hash)
     with open(program) as f:
         lines = sum(1 for _ in f)
     print("seed %d: checksum 0x%08X, %d lines" % (args.seed, crc, lines))
