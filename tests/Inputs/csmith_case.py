@@ -31,9 +31,11 @@ bounds (it must not: unsat, else the warn's answers say nothing).
 
 Prints, one line each:
   seed SEED: checksum 0xXXXXXXXX, N lines
-  sat: z3 <answer> <seconds>s, cvc5 <answer> <seconds>s
-  unsat: z3 <answer> ..., cvc5 ...
-  bound: z3 <answer> ..., cvc5 ...          (with --check-bound)
+  sat: z3 <answer> <seconds>s, cvc5 <answer> <seconds>s (approximations: A)
+  unsat: z3 <answer> ..., cvc5 ... (approximations: A)
+  bound: z3 <answer> ..., cvc5 ... (approximations: A)    (with --check-bound)
+where A is "none" when the script's head says it is exact, else the number
+of approximations it lists.
 and exits 0 if every answer was the expected one, 1 otherwise. The files
 (SEED.c, csmith.h, the .ll and .smt2 of each variant) stay in WORK_DIR.
 bench/run.py --only csmith uses the functions here.
@@ -213,6 +215,17 @@ def translate(quelmar, ll, smt2, unwind, extra=()):
     return time.perf_counter() - start
 
 
+def approximations(smt2):
+    """What the script's head says of its approximations: "none" or their
+    number."""
+    with open(smt2) as f:
+        for line in f:
+            m = re.match(r"; approximations(?:: (none)| \((\d+)\))", line)
+            if m:
+                return m.group(1) or m.group(2)
+    return "not said"
+
+
 def solve(solver, script, timeout):
     """(seconds, answer) of one run; answer is "timeout" when stopped."""
     cmd = [solver, "-smt2", script] if os.path.basename(solver) == "z3" else [solver, "--lang=smt2", script]
@@ -255,11 +268,12 @@ def main():
         smt2 = ll[:-3] + ".smt2"
         translate(args.quelmar, ll, smt2, args.unwind, extra)
         cells = []
+        exact = approximations(smt2)
         for solver in args.solvers.split(","):
             seconds, answer = solve(solver, smt2, args.timeout)
             cells.append("%s %s %.2fs" % (solver, answer, seconds))
             ok &= answer == ("unsat" if want == "bound" else want)
-        print("%s: %s" % (want, ", ".join(cells)), flush=True)
+        print("%s: %s (approximations: %s)" % (want, ", ".join(cells), exact), flush=True)
     sys.exit(0 if ok else 1)
 
 
