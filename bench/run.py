@@ -577,7 +577,9 @@ def csmith(args, work):
               " ".join(csmith_case.OPTIONS), args.csmith_hash, level, args.csmith_unwind,
               args.solver_timeout))
     print("answers: warn on the checksum (sat expected) / on checksum + 1 (unsat) / "
-          "--unwind-check (unsat: the bound covers the run); agrees: every answer as expected")
+          "--unwind-check (unsat: the bound covers the run); agrees: every answer as expected "
+          "(bound too small: the run goes beyond the bound, the checksum's warn unsat; "
+          "?: a solver timed out)")
     solvers = Solvers(args.solver_timeout)
     print("%5s %5s %6s | %6s %9s | %-27s | %-27s | %s" % (
         "seed", "lines", "insts", "transl", "bytes", "z3: sat / unsat / bound (s)",
@@ -590,7 +592,7 @@ def csmith(args, work):
         with open(program) as f:
             lines = sum(1 for _ in f)
         answers = {name: [] for name, _ in solvers.found}
-        wrong, unknown = False, False
+        given = {name: [] for name, _ in solvers.found}
         for want, expected, extra in (("sat", crc, ()), ("unsat", crc + 1, ()),
                                       ("bound", crc, ("--unwind-check",))):
             ll = csmith_case.variant(program, cwork, expected, want, args.csmith_opt)
@@ -607,11 +609,15 @@ def csmith(args, work):
                     continue
                 t, answer = csmith_case.solve(path, smt2, args.solver_timeout)
                 answers[name].append("%s %.1f" % (answer, t) if answer != "timeout" else "timeout")
-                if answer not in ("sat", "unsat"):
-                    unknown = True
-                elif answer != ("unsat" if want == "bound" else want):
-                    wrong = True
-        agrees = "NO" if wrong else "?" if unknown else "yes"
+                given[name].append(answer)
+        # The program has one run: the warn on checksum + 1 is never sat, and
+        # the warn on the checksum is sat exactly when the bound covers the run.
+        wrong = short = unknown = False
+        for sat, unsat, bound in (g for g in given.values() if g):
+            wrong |= unsat == "sat" or (sat, bound) in (("sat", "sat"), ("unsat", "unsat"))
+            short |= (sat, bound) == ("unsat", "sat")
+            unknown |= any(a not in ("sat", "unsat") for a in (sat, unsat, bound))
+        agrees = "NO" if wrong else "?" if unknown else "bound too small" if short else "yes"
         print("%5d %5d %6d | %5.2fs %9d | %-27s | %-27s | %s" % (
             (seed, lines, first[2], first[0], first[1]) +
             tuple(" / ".join(answers[name]) for name, _ in solvers.found) + (agrees,)), flush=True)
