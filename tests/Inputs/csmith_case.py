@@ -1,8 +1,8 @@
 """A Csmith program as two reachability questions with known answers.
 
 usage: csmith_case.py SEED WORK_DIR [--hash crc|mix] [--opt LEVEL]
-                      [--unwind N] [--check-bound] [--solvers z3,cvc5]
-                      [--timeout SECONDS] [--quelmar PATH]
+                      [--unwind N] [--check-bound] [--too-small]
+                      [--solvers z3,cvc5] [--timeout SECONDS] [--quelmar PATH]
 
 Csmith (--seed SEED and the fixed OPTIONS below: few functions, no
 pointers, structs, unions, volatiles or jumps, one-dimensional arrays of at
@@ -36,7 +36,9 @@ Prints, one line each:
   bound: z3 <answer> ..., cvc5 ... (approximations: A)    (with --check-bound)
 where A is "none" when the script's head says it is exact, else the number
 of approximations it lists.
-and exits 0 if every answer was the expected one, 1 otherwise. The files
+and exits 0 if every answer was the expected one, 1 otherwise. With
+--too-small the run is expected to go beyond the bound: the warn on the
+checksum unsat and the bound's script sat. The files
 (SEED.c, csmith.h, the .ll and .smt2 of each variant) stay in WORK_DIR.
 bench/run.py --only csmith uses the functions here.
 """
@@ -252,7 +254,13 @@ def main():
     p.add_argument("--quelmar", default=shutil.which("quelmar") or "quelmar")
     p.add_argument("--check-bound", action="store_true")
     p.add_argument("--hash", choices=HASHES, default="crc")
+    p.add_argument("--too-small", action="store_true",
+                   help="expect the run to go beyond the bound: the checksum's warn unsat, "
+                   "the bound's script sat")
     args = p.parse_args()
+    answers = {"sat": "sat", "unsat": "unsat", "bound": "unsat"}
+    if args.too_small:
+        answers.update(sat="unsat", bound="sat")
     os.makedirs(args.work, exist_ok=True)
     program = generate(args.seed, args.work, args.hash)
     crc = checksum(program, args.work, args.hash)
@@ -272,7 +280,7 @@ def main():
         for solver in args.solvers.split(","):
             seconds, answer = solve(solver, smt2, args.timeout)
             cells.append("%s %s %.2fs" % (solver, answer, seconds))
-            ok &= answer == ("unsat" if want == "bound" else want)
+            ok &= answer == answers[want]
         print("%s: %s (approximations: %s)" % (want, ", ".join(cells), exact), flush=True)
     sys.exit(0 if ok else 1)
 
