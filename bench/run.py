@@ -23,12 +23,35 @@ run); then the same for a nest of three loops at --unwind 20 (8,000 copies
 of the innermost body). Its default run takes about 4 minutes, most of it
 solvers that time out.
 
+The memory section translates one block of S stores and S loads of a
+global array (half of them at constant indices, half at indices that depend
+on an input; the loaded values summed, a warn on the sum) with --smt2 for
+S = 0, 10^3, 10^4, 10^5, and prints the time, peak memory, script bytes and
+bytes per access, and per access ((figure at S - figure at S=0) / 2S) and
+its ratio to that at S=10^4, which should stay near 1; then a C loop that
+fills an array of 1,000 ints up to an input n (clang-19 -O1) followed by a
+check on an input index, --smt2 --entry main --unwind N for N = 0, 10, 100,
+1000, with the figures per copy and z3's and cvc5's answers on each script
+(as in the unwinding section), for a check that holds (unsat) and one that
+a run reaches (sat).
+
+The csmith section makes a Csmith program for each of --csmith-seeds
+(tests/Inputs/csmith_case.py, with the hash --csmith-hash: Csmith's CRC-32
+or a table-free mix), warns on its native checksum (sat) and on
+that plus 1 (unsat), and asks whether --unwind covers the run
+(--unwind-check, unsat), each translated with --smt2 --entry main
+--unwind --csmith-unwind after clang-19 -(--csmith-opt); per seed it prints
+the translation time, script bytes and instructions, each solver's answers
+and times, and whether every answer is the expected one. It runs only with --only
+csmith, and not when csmith or its headers are missing.
+
 A benchmark, not a test: it prints figures and fails only if a run of
 quelmar fails.
 
   bench/run.py [--quelmar build/quelmar] [--sizes 100000,1000000] [--runs 5]
-               [--only scaling|stress|growth|inlining|unwinding]
-               [--solver-timeout 60]
+               [--only scaling|stress|growth|inlining|unwinding|memory|csmith]
+               [--solver-timeout 60] [--csmith-seeds 1:10] [--csmith-opt O1]
+               [--csmith-unwind 10] [--csmith-hash crc|mix]
 """
 import argparse
 import os
@@ -410,16 +433,217 @@ def unwinding(args, work):
         (t, cpu, mb, size, insts, size / insts) + tuple(solvers.cells(out, set()))))
 
 
+def write_accesses(path, size):
+    """Writes f(a, b, p): size stores and size loads of a global [1024 x i32],
+    one after the other in one block; the even ones at constant indices, the
+    odd ones at indices that depend on the input p; the loaded values summed
+    and a warn if the sum is 12345. Line by line, so that this process stays
+    small: the peak memory measured of a child includes what it was forked
+    from."""
+    with open(path, "w") as f:
+        f.write("@g = global [1024 x i32] zeroinitializer, align 16\n"
+                "define i32 @f(i32 %a, i32 %b, i64 %p) {\nentry:\n")
+        last = "0"
+        for k in range(size):
+            f.write("  %%v%d = %s i32 %s, %d\n" % (k, ("add", "xor")[k % 2], ("%a", "%b")[k % 2], k))
+            for kind, step, const in (("s", k, k * 7 % 1024), ("l", 3 * k + 1, k * 13 % 1024)):
+                if (k + (kind == "l")) % 2 == 0:
+                    f.write("  %%%sp%d = getelementptr inbounds [1024 x i32], ptr @g, i64 0, i64 %d\n"
+                            % (kind, k, const))
+                else:
+                    f.write("  %%%si%d = add i64 %%p, %d\n  %%%sj%d = and i64 %%%si%d, 1023\n"
+                            "  %%%sp%d = getelementptr inbounds [1024 x i32], ptr @g, i64 0, i64 %%%sj%d\n"
+                            % (kind, k, step, kind, k, kind, k, kind, k, kind, k))
+                if kind == "s":
+                    f.write("  store i32 %%v%d, ptr %%sp%d, align 4\n" % (k, k))
+            f.write("  %%l%d = load i32, ptr %%lp%d, align 4\n  %%sum%d = add i32 %s, %%l%d\n"
+                    % (k, k, k, last, k))
+            last = "%%sum%d" % k
+        f.write("  %%hit = icmp eq i32 %s, 12345\n  br i1 %%hit, label %%warn, label %%done\n"
+                "warn:\n  call void (...) @verif_warn()\n  br label %%done\ndone:\n"
+                "  ret i32 %s\n}\ndeclare void @verif_warn(...)\n" % (last, last))
+
+
+# The array loop: a[0..n-1] = i for an input n <= 1000, then a check on an
+# input index k; CHECK is the warn's condition.
+FILL_PROGRAM = r"""#include "verif.h"
+extern int __VERIFIER_nondet_int(void);
+int a[1000];
+int main(void) {
+  int n = __VERIFIER_nondet_int();
+  verif_assume(n >= 0 && n <= 1000);
+  for (int i = 0; i < n; i++)
+    a[i] = i;
+  int k = __VERIFIER_nondet_int();
+  if (k >= 0 && k < n && CHECK)
+    verif_warn();
+  return 0;
+}
+"""
+# (name, condition, answer at every N of the section): a[k] == k holds for
+# every k the loop wrote; a[5] == 5 needs 6 passes.
+FILL_CHECKS = (("a[k] != k", "a[k] != k", "unsat"), ("a[k] == 5", "a[k] == 5", "sat"))
+
+
+def memory(args, work):
+    """The cost of memory in --smt2: every load and store should cost the
+    same whatever their number, and each copy of a loop that stores the
+    same at every --unwind N."""
+    runs = args.runs
+    print("\nMemory: one block of S stores and S loads of a global array (half at "
+          "constant indices, half at input-dependent ones), the loads summed, a warn "
+          "on the sum; --smt2 (median of %d)" % runs)
+    print("per access = (figure at S - figure at S=0) / 2S; /1e4 = ratio to the figure "
+          "per access at S=1e4")
+    print("%7s | %-19s | %10s %7s | %7s %7s %7s | %-24s" % (
+        "S", "--smt2 wall cpu mem", "bytes", "B/acc", "us/acc", "cpu us", "KB/acc",
+        "/1e4: time  cpu  bytes"))
+    rows = {}
+    for size in (0, 1000, 10000, 100000):
+        ll = os.path.join(work, "accesses.ll")
+        write_accesses(ll, size)
+        bc = assemble(ll)
+        out = os.path.join(work, "accesses%d.smt2" % size)
+        t, mb, cpu = measure([args.quelmar, "--smt2", bc, "-o", out], runs)
+        rows[size] = (t, cpu, os.path.getsize(out), mb)
+    base = rows[0]
+    per = {s: [(row[k] - base[k]) / (2 * s) for k in range(4)] for s, row in rows.items() if s}
+    for size, (t, cpu, nbytes, mb) in rows.items():
+        line = "%7d | %5.2fs %5.2fs %4.0fMB | %10d %7s |" % (
+            size, t, cpu, mb, nbytes, "%.1f" % (nbytes / (2 * size)) if size else "")
+        if size:
+            ratios = [a / b for a, b in zip(per[size][:3], per[10000][:3])]
+            line += " %7.2f %7.2f %7.2f | %9.2f %4.2f %6.2f" % tuple(
+                [per[size][0] * 1e6, per[size][1] * 1e6, per[size][3] * 1024] + ratios)
+        print(line, flush=True)
+
+    print("\nA loop filling an array of 1,000 ints (a[i] = i for i < n, an input n <= 1000), "
+          "then a check on an input index k < n; --smt2 --entry main --unwind N (median of %d)"
+          % runs)
+    print("per copy = (figure at N - figure at N=0) / N; /1000 = ratio to the figure per "
+          "copy at N=1000; solvers: one run each, %d s at most" % args.solver_timeout)
+    solvers = Solvers(args.solver_timeout)
+    for name, condition, answer in FILL_CHECKS:
+        src = os.path.join(work, "fill.c")
+        with open(src, "w") as f:
+            f.write(FILL_PROGRAM.replace("CHECK", condition))
+        ll = os.path.join(work, "fill.ll")
+        subprocess.run([BIN + "/clang", "-O1", "-fno-discard-value-names", "-I",
+                        os.path.join(HERE, "..", "include"), "-emit-llvm", "-S", src, "-o", ll],
+                       check=True)
+        print("\nwarn if %s (%s expected)" % (name, answer))
+        print("%5s | %-19s | %10s %8s | %7s %7s %8s | %-21s | %-22s | %-22s" % (
+            "N", "--smt2 wall cpu mem", "bytes", "insts", "ms/copy", "cpu ms", "B/copy",
+            "/1000: time cpu bytes", "z3", "cvc5"))
+        rows = {}
+        out = os.path.join(work, "fill%d.smt2")
+        prepared = os.path.join(work, "fill.prepared.ll")
+        for n in (0, 10, 100, 1000):
+            flags = ["--smt2", "--entry", "main", "--unwind", str(n), ll]
+            t, mb, cpu = measure([args.quelmar] + flags + ["-o", out % n], runs)
+            subprocess.run([args.quelmar] + flags + ["-o", os.devnull, "--prepared", prepared],
+                           check=True)
+            rows[n] = (t, cpu, os.path.getsize(out % n), mb, instructions(prepared))
+        base = rows[0]
+        gave_up = set()
+        for n, (t, cpu, nbytes, mb, insts) in rows.items():
+            line = "%5d | %5.2fs %5.2fs %4.0fMB | %10d %8d |" % (n, t, cpu, mb, nbytes, insts)
+            if n:
+                per = [(rows[n][k] - base[k]) / n for k in range(3)]
+                ref = [(rows[1000][k] - base[k]) / 1000 for k in range(3)]
+                line += " %7.3f %7.3f %8.1f | %7.2f %4.2f %6.2f |" % tuple(
+                    [per[0] * 1e3, per[1] * 1e3, per[2]] + [a / b for a, b in zip(per, ref)])
+            else:
+                line += " %7s %7s %8s | %21s |" % ("", "", "", "")
+            line += " %-22s | %-22s" % tuple(solvers.cells(out % n, gave_up))
+            print(line, flush=True)
+        if gave_up:
+            print("(not run: timed out on a smaller N)")
+
+
+def csmith(args, work):
+    """Csmith programs (tests/Inputs/csmith_case.py): a warn on the native
+    checksum (sat) and on that plus 1 (unsat), and whether the bound covers
+    the run (--unwind-check: unsat), each script solved once."""
+    sys.path.insert(0, os.path.join(HERE, "..", "tests", "Inputs"))
+    import csmith_case  # noqa: E402
+    if shutil.which("csmith") is None or not os.path.isdir(csmith_case.CSMITH_INCLUDE):
+        print("\n(csmith or its headers are not installed: the csmith section is not run)")
+        return
+    level = ("-O0 -Xclang -disable-O0-optnone, opt -passes=mem2reg" if args.csmith_opt == "mem2reg"
+             else "-" + args.csmith_opt)
+    print("\nCsmith programs (csmith %s), the %s hash, clang-19 %s, --smt2 --entry main "
+          "--unwind %d; solvers one run each, %d s at most" % (
+              " ".join(csmith_case.OPTIONS), args.csmith_hash, level, args.csmith_unwind,
+              args.solver_timeout))
+    print("answers: warn on the checksum (sat expected) / on checksum + 1 (unsat) / "
+          "--unwind-check (unsat: the bound covers the run); agrees: every answer as expected "
+          "(bound too small: the run goes beyond the bound, the checksum's warn unsat; "
+          "?: a solver timed out)")
+    solvers = Solvers(args.solver_timeout)
+    print("%5s %5s %6s | %6s %9s | %-27s | %-27s | %s" % (
+        "seed", "lines", "insts", "transl", "bytes", "z3: sat / unsat / bound (s)",
+        "cvc5: sat / unsat / bound (s)", "agrees"))
+    for seed in args.csmith_seeds:
+        cwork = os.path.join(work, "csmith%d" % seed)
+        os.makedirs(cwork, exist_ok=True)
+        program = csmith_case.generate(seed, cwork, args.csmith_hash)
+        crc = csmith_case.checksum(program, cwork, args.csmith_hash)
+        with open(program) as f:
+            lines = sum(1 for _ in f)
+        answers = {name: [] for name, _ in solvers.found}
+        given = {name: [] for name, _ in solvers.found}
+        for want, expected, extra in (("sat", crc, ()), ("unsat", crc + 1, ()),
+                                      ("bound", crc, ("--unwind-check",))):
+            ll = csmith_case.variant(program, cwork, expected, want, args.csmith_opt)
+            smt2 = os.path.join(cwork, want + ".smt2")
+            seconds = csmith_case.translate(args.quelmar, ll, smt2, args.csmith_unwind, extra)
+            if want == "sat":
+                prepared = os.path.join(cwork, "prepared.ll")
+                csmith_case.translate(args.quelmar, ll, os.devnull, args.csmith_unwind,
+                                      ("--prepared", prepared))
+                first = (seconds, os.path.getsize(smt2), instructions(prepared))
+            for name, path in solvers.found:
+                if path is None:
+                    answers[name].append("-")
+                    continue
+                t, answer = csmith_case.solve(path, smt2, args.solver_timeout)
+                answers[name].append("%s %.1f" % (answer, t) if answer != "timeout" else "timeout")
+                given[name].append(answer)
+        # The program has one run: the warn on checksum + 1 is never sat, and
+        # the warn on the checksum is sat exactly when the bound covers the run.
+        wrong = short = unknown = False
+        for sat, unsat, bound in (g for g in given.values() if g):
+            wrong |= unsat == "sat" or (sat, bound) in (("sat", "sat"), ("unsat", "unsat"))
+            short |= (sat, bound) == ("unsat", "sat")
+            unknown |= any(a not in ("sat", "unsat") for a in (sat, unsat, bound))
+        agrees = "NO" if wrong else "?" if unknown else "bound too small" if short else "yes"
+        print("%5d %5d %6d | %5.2fs %9d | %-27s | %-27s | %s" % (
+            (seed, lines, first[2], first[0], first[1]) +
+            tuple(" / ".join(answers[name]) for name, _ in solvers.found) + (agrees,)), flush=True)
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--quelmar", default=os.path.join(HERE, "..", "build", "quelmar"))
     p.add_argument("--sizes", default="100000,200000,500000,1000000")
     p.add_argument("--runs", type=int, default=5)
-    p.add_argument("--only", choices=["scaling", "stress", "growth", "inlining", "unwinding"])
+    p.add_argument("--only", choices=["scaling", "stress", "growth", "inlining", "unwinding", "memory", "csmith"])
     p.add_argument("--solver-timeout", type=int, default=60,
-                   help="seconds for one solver run in the unwinding section")
+                   help="seconds for one solver run in the unwinding, memory and csmith sections")
+    p.add_argument("--csmith-seeds", default="1:10",
+                   help="Csmith seeds of the csmith section, FIRST:LAST or a list")
+    p.add_argument("--csmith-opt", default="O1", help="O0 to O3, or mem2reg (csmith_case.py)")
+    p.add_argument("--csmith-unwind", type=int, default=10)
+    p.add_argument("--csmith-hash", choices=("crc", "mix"), default="crc",
+                   help="the hash of the globals (csmith_case.py)")
     args = p.parse_args()
     args.sizes = [int(s) for s in args.sizes.split(",")]
+    if ":" in args.csmith_seeds:
+        first, last = args.csmith_seeds.split(":")
+        args.csmith_seeds = list(range(int(first), int(last) + 1))
+    else:
+        args.csmith_seeds = [int(s) for s in args.csmith_seeds.split(",")]
     with tempfile.TemporaryDirectory() as work:
         if args.only in (None, "scaling"):
             scaling(args, work)
@@ -431,6 +655,10 @@ def main():
             inlining(args, work)
         if args.only in (None, "unwinding"):
             unwinding(args, work)
+        if args.only in (None, "memory"):
+            memory(args, work)
+        if args.only == "csmith":
+            csmith(args, work)
 
 
 if __name__ == "__main__":

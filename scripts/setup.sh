@@ -5,7 +5,7 @@
 set -eu
 
 PACKAGES="g++ make cmake ninja-build python3 llvm-19-dev clang-19 llvm-19-tools
-libgtest-dev libclang-rt-19-dev clang-format-19 z3 cvc5"
+libgtest-dev libclang-rt-19-dev clang-format-19 z3 cvc5 csmith libcsmith-dev"
 
 missing=""
 for p in $PACKAGES; do

@@ -43,3 +43,7 @@ if config.quelmar_sanitized:
 for solver in ("z3", "cvc5"):
     if shutil.which(solver, path=path):
         config.available_features.add(solver)
+
+# Csmith and its headers (tests/Inputs/csmith_case.py).
+if shutil.which("csmith", path=path) and os.path.isdir("/usr/include/csmith"):
+    config.available_features.add("csmith")
