@@ -47,3 +47,8 @@ for solver in ("z3", "cvc5"):
 # Csmith and its headers (tests/Inputs/csmith_case.py).
 if shutil.which("csmith", path=path) and os.path.isdir("/usr/include/csmith"):
     config.available_features.add("csmith")
+
+# Tests whose exact scripts the solvers do not finish in the time a suite
+# has yet; run them with: lit --param slow=1.
+if lit_config.params.get("slow"):
+    config.available_features.add("slow")

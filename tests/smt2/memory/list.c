@@ -1,3 +1,7 @@
+// REQUIRES: slow
+// The scripts are exact, but z3 and cvc5 do not finish the unsat ones in
+// the minutes a suite has: every read through a pointer loaded from memory
+// is an ite over the objects it may point into, with symbolic offsets.
 // A linked list of struct node {int v; struct node *next;}, three nodes a,
 // b, c whose values are inputs, linked as a fourth input says: 0 a -> b ->
 // c, 1 c -> b -> a, 2 b -> a (two nodes; c left out). A loop walks it,

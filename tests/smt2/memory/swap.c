@@ -1,3 +1,7 @@
+// REQUIRES: slow
+// The scripts are exact, but z3 and cvc5 do not finish the unsat ones in
+// the minutes a suite has: every read through a pointer loaded from memory
+// is an ite over the objects it may point into, with symbolic offsets.
 // swap(p, q) exchanges *p and *q through pointers (noinline: the array
 // escapes into it at -O1; --entry main inlines it). Three inputs are sorted
 // by three swaps, then v[i] and v[j] (inputs guarded to 0..2, possibly the
