@@ -226,13 +226,7 @@ void SMT2Function::placeObject(unsigned K, const std::string &Reached) {
       Apart = app("or", Memory.Freed[Other.Heap], Apart);
     Holds.push_back(Apart);
   }
-  std::string All = Holds[0];
-  if (Holds.size() > 1) {
-    All = "(and";
-    for (const std::string &H : Holds)
-      All += " " + H;
-    All += ")";
-  }
+  std::string All = conjunction(Holds);
   if (!Reached.empty() && Reached != "true")
     All = app("=>", Reached, All);
   Out << "(assert " << All << ")\n";
@@ -1200,12 +1194,8 @@ std::string SMT2Function::poisonOfLoad(LoadInst &I) {
     // value is poison is free.
     std::vector<std::string> Written =
         readBytes(Ptr, P, N, Facet::Written, &It->second);
-    std::string All = "(and";
-    for (const std::string &W : Written)
-      All += " " + W;
-    All += ")";
-    Poison.push_back(app("and", app("not", N == 1 ? Written[0] : All),
-                         declareFresh("Bool")));
+    Poison.push_back(
+        app("and", app("not", conjunction(Written)), declareFresh("Bool")));
   }
   return disjunction(Poison);
 }

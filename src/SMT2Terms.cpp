@@ -69,15 +69,25 @@ std::string negation(const std::string &B) {
 std::string boolToBV(const std::string &B) { return ite(B, "#b1", "#b0"); }
 std::string bvToBool(const std::string &X) { return "(= " + X + " #b1)"; }
 
-std::string disjunction(const std::vector<std::string> &Terms) {
+/// (Op ...) of the terms: Empty for none, the term itself for one.
+static std::string junction(const char *Op, const char *Empty,
+                            const std::vector<std::string> &Terms) {
   if (Terms.empty())
-    return "false";
+    return Empty;
   if (Terms.size() == 1)
     return Terms[0];
-  std::string S = "(or";
+  std::string S = std::string("(") + Op;
   for (const std::string &T : Terms)
     S += " " + T;
   return S + ")";
+}
+
+std::string disjunction(const std::vector<std::string> &Terms) {
+  return junction("or", "false", Terms);
+}
+
+std::string conjunction(const std::vector<std::string> &Terms) {
+  return junction("and", "true", Terms);
 }
 
 namespace {

@@ -38,6 +38,8 @@ std::string boolToBV(const std::string &B);
 std::string bvToBool(const std::string &X);
 /// (or ...) of the texts: false for none, the text itself for one.
 std::string disjunction(const std::vector<std::string> &Terms);
+/// (and ...) of the texts: true for none, the text itself for one.
+std::string conjunction(const std::vector<std::string> &Terms);
 
 /// The bit-vector operation of an integer binary operator (SMT-LIB's total
 /// operations), or null for other opcodes.
