@@ -3,13 +3,17 @@
 #include "Prepare.h"
 #include "Markers.h"
 
+#include "llvm/Analysis/TargetTransformInfo.h"
 #include "llvm/CodeGen/GCMetadata.h"
 #include "llvm/IR/Function.h"
+#include "llvm/IR/InstIterator.h"
+#include "llvm/IR/IntrinsicInst.h"
 #include "llvm/IR/Module.h"
 #include "llvm/IR/PassManager.h"
 #include "llvm/Passes/PassBuilder.h"
 #include "llvm/Transforms/Scalar/SimplifyCFG.h"
 #include "llvm/Transforms/Utils/LowerInvoke.h"
+#include "llvm/Transforms/Utils/LowerMemIntrinsics.h"
 
 using namespace llvm;
 
@@ -61,6 +65,29 @@ void prepareModule(Module &M, bool SimplifyCFG, const MarkerNames *ByName) {
   MPM.addPass(RequireAnalysisPass<CollectorMetadataAnalysis, Module>());
   MPM.addPass(createModuleToFunctionPassAdaptor(std::move(FPM)));
   MPM.run(M, MAM);
+}
+
+void expandMemoryLoops(Module &M) {
+  TargetTransformInfo TTI(M.getDataLayout());
+  std::vector<MemIntrinsic *> Calls;
+  for (Function &F : M)
+    for (Instruction &I : instructions(F))
+      if (auto *MI = dyn_cast<MemIntrinsic>(&I))
+        if (!isa<ConstantInt>(MI->getLength()))
+          Calls.push_back(MI);
+  for (MemIntrinsic *MI : Calls) {
+    bool Expanded = true;
+    if (auto *Copy = dyn_cast<MemCpyInst>(MI))
+      expandMemCpyAsLoop(Copy, TTI);
+    else if (auto *Move = dyn_cast<MemMoveInst>(MI))
+      Expanded = expandMemMoveAsLoop(Move, TTI);
+    else if (auto *Set = dyn_cast<MemSetInst>(MI))
+      expandMemSetAsLoop(Set);
+    else
+      Expanded = false; // the element-wise atomic ones
+    if (Expanded)
+      MI->eraseFromParent();
+  }
 }
 
 } // namespace quelmar

@@ -31,6 +31,11 @@ class MarkerNames;
 void prepareModule(llvm::Module &M, bool SimplifyCFG,
                    const MarkerNames *ByName = nullptr);
 
+/// Turns each memcpy, memmove and memset of a length that is not a constant
+/// into a loop (LLVM's own expansion), so that unwinding bounds it as it
+/// bounds the program's loops.
+void expandMemoryLoops(llvm::Module &M);
+
 } // namespace quelmar
 
 #endif

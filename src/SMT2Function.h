@@ -228,14 +228,19 @@ private:
     /// (outside the module, through memory or an integer): only then may a
     /// pointer of unknown origin point into it.
     bool Escapes = true;
+    /// Whether a byte never written reads as zero (a zero initialiser,
+    /// calloc) rather than as undef.
+    bool Zero = false;
     /// Whether its base is declared: made where its instruction is.
     bool Placed = false;
   };
-  /// The memory at a point of the run: the bytes of each object, which of
-  /// them hold poison (empty while none does), the same for memory
-  /// elsewhere, and whether each heap block has been freed.
+  /// The memory at a point of the run: the bytes of each object and their
+  /// flags, the same for memory elsewhere (all written), and whether each
+  /// heap block has been freed.
   struct MemoryState {
-    std::vector<std::string> Bytes, Shadow;
+    /// Per object: its bytes, which hold poison (empty while none does),
+    /// which have been written (empty: all of them, from the start).
+    std::vector<std::string> Bytes, Shadow, Init;
     std::string Elsewhere, ElsewhereShadow;
     std::vector<std::string> Freed;
   };
@@ -268,17 +273,24 @@ private:
   /// that cannot be told).
   void checkAccess(Instruction &I, Value *Ptr, const std::string &P,
                    uint64_t Len, uint64_t Alignment);
-  /// The bytes at Ptr + K for K < N, as terms of 8 bits, read from the
-  /// state's bytes or (Shadow) its poison flags.
+  /// What is read of a byte: its value, whether it holds poison, whether
+  /// it has been written.
+  enum class Facet { Value, Poison, Written };
+  /// The bytes at Ptr + K for K < N, as terms of 8 bits (or Bool), read
+  /// from the state (At, or the current one).
   std::vector<std::string> readBytes(Value *Ptr, const std::string &P,
-                                     uint64_t N, bool Shadow = false,
+                                     uint64_t N, Facet What = Facet::Value,
                                      const MemoryState *At = nullptr);
+  /// Whether Ptr may point at bytes never written, in S.
+  bool mayBeUnwritten(Value *Ptr, const MemoryState &S);
   /// The term of Width bits made of the bytes, in the data layout's order.
   std::string joinBytes(const std::vector<std::string> &Bytes, unsigned Width);
-  /// Writes the bytes (with their poison, empty: none) at Ptr + K.
+  /// Writes the bytes (with their poison, empty: none) at Ptr + K; they
+  /// are written bytes where Written does not say otherwise.
   void writeBytes(Value *Ptr, const std::string &P,
                   const std::vector<std::string> &Bytes,
-                  const std::vector<std::string> &Poison);
+                  const std::vector<std::string> &Poison,
+                  const std::vector<std::string> *Written = nullptr);
   /// The memory that I may write, in ways not modelled, is left free after
   /// it: all but the objects whose address code outside cannot know.
   void havocMemory(Instruction &I);
@@ -328,6 +340,9 @@ private:
   /// declared when first needed: free but for the bytes read from them,
   /// which hold none.
   std::vector<std::string> NoPoison;
+  /// The first written flags of each object that starts unwritten.
+  std::vector<std::string> NoInit;
+  const std::string NoArray;
   /// Every object the function can reach is known: an address outside all
   /// of them is outside memory.
   bool ClosedWorld = false;

@@ -18,8 +18,9 @@
 //
 // A second array of each shape says which bytes hold poison; it is written
 // only once poison may be stored, and starts free but for the bytes read
-// from it, which hold none. Uninitialised memory holds bytes that are free
-// but stay what they are: a read of it is a value the run keeps.
+// from it, which hold none. A third says which bytes of the stack and of
+// malloc's blocks have been written: a byte never written reads as undef,
+// a value of each load's own.
 //
 //===----------------------------------------------------------------------===//
 
@@ -87,6 +88,9 @@ bool addressEscapes(const Value *V) {
     const Value *X = Work.pop_back_val();
     for (const Use &U : X->uses()) {
       const User *Who = U.getUser();
+      // Comparing addresses tells code outside nothing.
+      if (isa<ICmpInst>(Who))
+        continue;
       if (isa<ConstantExpr>(Who) || isa<GlobalAlias>(Who)) {
         if (Seen.insert(Who).second)
           Work.push_back(Who);
@@ -152,10 +156,11 @@ static std::optional<uint64_t> rangeLength(const CallBase &I) {
 }
 
 bool SMT2Function::writesVisibleMemory(const CallBase &I) const {
-  if (isAssumeLikeIntrinsic(&I))
+  // What a call that ends the run writes is never read.
+  if (isAssumeLikeIntrinsic(&I) || endsRun(I))
     return false;
   if (isa<MemIntrinsic>(I))
-    return !rangeLength(I);
+    return false; // modelled, whatever its length
   if (const Function *Callee = directCallee(I))
     if (Callee->getName().starts_with("__VERIFIER_nondet"))
       return false;
@@ -163,9 +168,6 @@ bool SMT2Function::writesVisibleMemory(const CallBase &I) const {
     if (*Kind == LibKind::Quiet)
       return directCallee(I)->getName() == "printf" &&
              formatWrites(I.getArgOperand(0));
-    if (*Kind == LibKind::Copy || *Kind == LibKind::Move ||
-        *Kind == LibKind::Set)
-      return !rangeLength(I);
     return false; // modelled
   }
   MemoryEffects ME =
@@ -445,7 +447,10 @@ std::string SMT2Function::offsetIn(Value *Ptr, const std::string &P, unsigned K,
   std::vector<std::string> Terms;
   const Value *V = Ptr;
   for (unsigned Steps = 0; Steps < 64; ++Steps) {
-    if (V == Objects[K].V)
+    // (A heap block that may not be made has a base of its own: the
+    // call's value is null where the allocation fails.)
+    if (V == Objects[K].V &&
+        !(isa<CallBase>(V) && Objects[K].Base != Names.value(V)))
       return sumOf(Terms, Offset);
     if (auto *GEP = dyn_cast<GEPOperator>(V)) {
       if (!GEP->getType()->isPointerTy() ||
@@ -481,7 +486,7 @@ std::string SMT2Function::inObject(const std::string &P, unsigned K) {
 
 std::vector<std::string> SMT2Function::readBytes(Value *Ptr,
                                                  const std::string &P,
-                                                 uint64_t N, bool Shadow,
+                                                 uint64_t N, Facet What,
                                                  const MemoryState *At) {
   const MemoryState &S = At ? *At : Memory;
   Targets T = targetsOf(Ptr);
@@ -490,26 +495,51 @@ std::vector<std::string> SMT2Function::readBytes(Value *Ptr,
     std::vector<std::string> Each;
     for (int O : T) {
       const std::string &Array =
-          O < 0 ? (Shadow ? S.ElsewhereShadow : S.Elsewhere)
-                : (Shadow ? S.Shadow[O] : S.Bytes[O]);
+          What == Facet::Value    ? (O < 0 ? S.Elsewhere : S.Bytes[O])
+          : What == Facet::Poison ? (O < 0 ? S.ElsewhereShadow : S.Shadow[O])
+                                  : (O < 0 ? NoArray : S.Init[O]);
       std::string Index = O < 0 ? address(P, K) : offsetIn(Ptr, P, O, K);
-      if (Array.empty()) {
-        Each.push_back("false"); // no poison was ever stored there
+      if (What == Facet::Written && O >= 0 && Objects[O].Zero) {
+        Each.push_back("true"); // what is not written is zero
         continue;
       }
-      if (Shadow) {
-        // The first flags hold no poison where they are read.
-        const std::string &First = NoPoison[O < 0 ? Objects.size() : O];
-        if (!First.empty()) {
-          flushDeclarations();
-          Out << "(assert (not (select " << First << " " << Index << ")))\n";
-        }
+      if (Array.empty()) {
+        // No poison was ever stored there; all of it is written; a
+        // function has no bytes to read (the access ends the run).
+        Each.push_back(What == Facet::Poison    ? std::string("false")
+                       : What == Facet::Written ? std::string("true")
+                                                : declareFresh("(_ BitVec 8)"));
+        continue;
       }
-      Each.push_back("(select " + Array + " " + Index + ")");
+      // The first flags are false where they are read: no byte holds
+      // poison, none is written.
+      const std::string &First = What == Facet::Poison
+                                     ? NoPoison[O < 0 ? Objects.size() : O]
+                                 : What == Facet::Written ? NoInit[O]
+                                                          : NoArray;
+      if (!First.empty()) {
+        flushDeclarations();
+        Out << "(assert (not (select " << First << " " << Index << ")))\n";
+      }
+      std::string Byte = "(select " + Array + " " + Index + ")";
+      if (What == Facet::Value && O >= 0 && !S.Init[O].empty()) {
+        // A byte never written is zero, or undef: a value of this read's
+        // own.
+        const std::string &First = NoInit[O];
+        flushDeclarations();
+        Out << "(assert (not (select " << First << " " << Index << ")))\n";
+        Byte = ite("(select " + S.Init[O] + " " + Index + ")", Byte,
+                   Objects[O].Zero ? std::string("#x00")
+                                   : declareFresh("(_ BitVec 8)"));
+      }
+      Each.push_back(Byte);
     }
     if (Each.empty()) {
       // Nothing to read: the run has ended (the access is undefined).
-      Bytes.push_back(Shadow ? std::string("false") : bvLiteral(0, 8));
+      Bytes.push_back(
+          What == Facet::Value
+              ? bvLiteral(0, 8)
+              : std::string(What == Facet::Poison ? "false" : "true"));
       continue;
     }
     // The object the address is in; memory elsewhere, when in none.
@@ -519,6 +549,12 @@ std::vector<std::string> SMT2Function::readBytes(Value *Ptr,
     Bytes.push_back(Byte);
   }
   return Bytes;
+}
+
+bool SMT2Function::mayBeUnwritten(Value *Ptr, const MemoryState &S) {
+  return llvm::any_of(targetsOf(Ptr), [&](int O) {
+    return O >= 0 && !S.Init[O].empty() && !Objects[O].Zero;
+  });
 }
 
 std::string SMT2Function::joinBytes(const std::vector<std::string> &Bytes,
@@ -546,20 +582,23 @@ std::string SMT2Function::defineArray(const std::string &Sort,
 
 void SMT2Function::writeBytes(Value *Ptr, const std::string &P,
                               const std::vector<std::string> &Bytes,
-                              const std::vector<std::string> &Poison) {
+                              const std::vector<std::string> &Poison,
+                              const std::vector<std::string> *Written) {
   bool Poisoned = llvm::any_of(
       Poison, [](const std::string &X) { return !X.empty() && X != "false"; });
   auto Write = [&](std::string &Array, const std::string &Sort, int O,
-                   bool Shadow) {
+                   Facet What) {
     // A version per 64 bytes, so that no term nests deeply.
     for (size_t Start = 0; Start < Bytes.size(); Start += 64) {
       std::string Expr = Array;
       for (size_t K = Start; K < std::min(Bytes.size(), Start + 64); ++K) {
         std::string Index = O < 0 ? address(P, K) : offsetIn(Ptr, P, O, K);
-        std::string Value = !Shadow ? Bytes[K]
-                            : K < Poison.size() && !Poison[K].empty()
-                                ? Poison[K]
-                                : "false";
+        std::string Value =
+            What == Facet::Value ? Bytes[K]
+            : What == Facet::Poison
+                ? (K < Poison.size() && !Poison[K].empty() ? Poison[K]
+                                                           : "false")
+                : (Written ? (*Written)[K] : "true");
         Expr = "(store " + Expr + " " + Index + " " + Value + ")";
       }
       Array = defineArray(Sort, Expr);
@@ -567,7 +606,9 @@ void SMT2Function::writeBytes(Value *Ptr, const std::string &P,
   };
   for (int O : targetsOf(Ptr)) {
     std::string &Array = O < 0 ? Memory.Elsewhere : Memory.Bytes[O];
-    Write(Array, ArraySort, O, false);
+    if (Array.empty())
+      continue; // a function: the access ends the run
+    Write(Array, ArraySort, O, Facet::Value);
     std::string &Flags = O < 0 ? Memory.ElsewhereShadow : Memory.Shadow[O];
     if (Flags.empty() && Poisoned) {
       std::string &First = NoPoison[O < 0 ? Objects.size() : O];
@@ -579,7 +620,9 @@ void SMT2Function::writeBytes(Value *Ptr, const std::string &P,
       Flags = First;
     }
     if (!Flags.empty())
-      Write(Flags, ShadowSort, O, true);
+      Write(Flags, ShadowSort, O, Facet::Poison);
+    if (O >= 0 && !Memory.Init[O].empty())
+      Write(Memory.Init[O], ShadowSort, O, Facet::Written);
   }
 }
 
@@ -671,6 +714,8 @@ std::optional<std::string> SMT2Function::accessDefined(Value *Ptr,
     if (K < 0 || !Objects[K].Known)
       return std::nullopt;
     const MemoryObject &O = Objects[K];
+    if (isa<Function>(O.V))
+      continue; // code is not memory the program may read or write
     // The offset, read unsigned, leaves room for Len bytes: the address is
     // not below the base either.
     std::string Offset = offsetIn(Ptr, P, K, 0);
@@ -809,7 +854,7 @@ void SMT2Function::startMemory(const FunctionPlan &Plan) {
     bool Visible = Escapes && !(GV && GV->isConstant());
     ObjectIndex[V] = Objects.size();
     Objects.push_back({V, std::move(Base), pointerLiteral(Size), Size, -1,
-                       Known, Visible, Escapes, false});
+                       Known, Visible, Escapes, false, false});
   };
   std::vector<const GlobalObject *> Globals;
   for (const GlobalVariable &G : M.globals())
@@ -838,6 +883,8 @@ void SMT2Function::startMemory(const FunctionPlan &Plan) {
 
   Memory.Freed.assign(HeapIndex.size(), "false");
   Memory.Shadow.assign(Objects.size(), "");
+  Memory.Init.assign(Objects.size(), "");
+  NoInit.assign(Objects.size(), "");
   NoPoison.assign(Objects.size() + 1, "");
   Memory.Bytes.assign(Objects.size(), "");
   if (HasMemory) {
@@ -850,6 +897,23 @@ void SMT2Function::startMemory(const FunctionPlan &Plan) {
     if (!ClosedWorld) {
       Memory.Elsewhere = Names.memory();
       declare(Memory.Elsewhere, ArraySort);
+    }
+    // Which bytes of the stack and of malloc's blocks have been written:
+    // the others are undef.
+    // A zero initialiser, and calloc, make bytes that read as zero until
+    // written: no byte of them needs saying.
+    for (unsigned K = 0; K < Objects.size(); ++K) {
+      MemoryObject &O = Objects[K];
+      auto *Call = dyn_cast<CallBase>(O.V);
+      auto *GV = dyn_cast<GlobalVariable>(O.V);
+      O.Zero =
+          (Call && libraryKind(*Call) == LibKind::Calloc) ||
+          (GV && GV->hasDefinitiveInitializer() && GV->getAddressSpace() == 0 &&
+           (Whole || GV->isConstant()) && GV->getInitializer()->isNullValue());
+      if (!isa<AllocaInst>(O.V) && !Call && !O.Zero)
+        continue;
+      NoInit[K] = Memory.Init[K] = Names.memory();
+      declare(NoInit[K], ShadowSort);
     }
   }
   for (unsigned K = 0; K < Globals.size(); ++K)
@@ -864,7 +928,7 @@ void SMT2Function::startMemory(const FunctionPlan &Plan) {
   for (unsigned K = 0; K < Globals.size(); ++K) {
     auto *GV = dyn_cast<GlobalVariable>(Globals[K]);
     if (!GV || !GV->hasDefinitiveInitializer() || GV->getAddressSpace() != 0 ||
-        !(Whole || GV->isConstant()))
+        !(Whole || GV->isConstant()) || Objects[K].Zero)
       continue;
     std::vector<std::pair<uint64_t, std::string>> Bytes;
     initialBytes(GV->getInitializer(), 0, Bytes);
@@ -938,6 +1002,10 @@ void SMT2Function::joinMemory() {
                    ShadowSort, First(K))
             : std::string());
   }
+  for (size_t K = 0; K < Objects.size(); ++K)
+    Joined.Init.push_back(Join(
+        [K](const MemoryState &S) -> const std::string & { return S.Init[K]; },
+        ShadowSort, ""));
   Joined.Elsewhere = Join(
       [](const MemoryState &S) -> const std::string & { return S.Elsewhere; },
       ArraySort, "");
@@ -1102,7 +1170,8 @@ void SMT2Function::visitLoadInst(LoadInst &I) {
   Value *Ptr = I.getPointerOperand();
   std::string P = operand(Ptr);
   checkAccess(I, Ptr, P, N, I.getAlign().value());
-  // The poison flags it reads, for its poison if a use asks for it.
+  // The poison flags and written flags it reads, for its poison if a use
+  // asks for it.
   MemoryState &Flags = StateAtLoad[&I];
   for (int O : targetsOf(Ptr))
     if (!(O < 0 ? Memory.ElsewhereShadow : Memory.Shadow[O]).empty()) {
@@ -1110,6 +1179,8 @@ void SMT2Function::visitLoadInst(LoadInst &I) {
       Flags.ElsewhereShadow = Memory.ElsewhereShadow;
       break;
     }
+  if (mayBeUnwritten(Ptr, Memory))
+    Flags.Init = Memory.Init;
   std::string X = joinBytes(readBytes(Ptr, P, N), widthOf(T));
   define(I, isBool(T) ? bvToBool(X) : X);
 }
@@ -1118,12 +1189,25 @@ std::string SMT2Function::poisonOfLoad(LoadInst &I) {
   auto It = StateAtLoad.find(&I);
   if (It == StateAtLoad.end())
     return freePoison(&I); // not modelled
-  if (It->second.Shadow.empty())
-    return "false"; // no poison stored where it reads
   Value *Ptr = I.getPointerOperand();
-  return disjunction(readBytes(Ptr, operand(Ptr),
-                               DL.getTypeStoreSize(I.getType()),
-                               /*Shadow=*/true, &It->second));
+  std::string P = operand(Ptr);
+  uint64_t N = DL.getTypeStoreSize(I.getType());
+  std::vector<std::string> Poison;
+  if (!It->second.Shadow.empty())
+    Poison = readBytes(Ptr, P, N, Facet::Poison, &It->second);
+  if (!It->second.Init.empty()) {
+    // undef may be poison too: where a byte was never written, whether the
+    // value is poison is free.
+    std::vector<std::string> Written =
+        readBytes(Ptr, P, N, Facet::Written, &It->second);
+    std::string All = "(and";
+    for (const std::string &W : Written)
+      All += " " + W;
+    All += ")";
+    Poison.push_back(app("and", app("not", N == 1 ? Written[0] : All),
+                         declareFresh("Bool")));
+  }
+  return disjunction(Poison);
 }
 
 void SMT2Function::visitStoreInst(StoreInst &I) {
@@ -1246,14 +1330,32 @@ bool SMT2Function::memoryCall(CallBase &I) {
 
 bool SMT2Function::memoryRange(CallBase &I, LibKind Kind) {
   std::optional<uint64_t> Length = rangeLength(I);
-  if (!Length)
-    return false; // left free
   callArgumentsDefined(I);
-  uint64_t N = *Length;
   Value *Dst = I.getArgOperand(0);
   std::string D = operand(Dst);
   if (!I.getType()->isVoidTy())
     define(I, D); // the library functions return the destination
+  if (!Length) {
+    // Of a length not known: what the destination may point into is left
+    // free, and whether the ranges are valid is not known.
+    flushDeclarations();
+    for (int O : targetsOf(Dst)) {
+      std::string &Array = O < 0 ? Memory.Elsewhere : Memory.Bytes[O];
+      std::string &Flags = O < 0 ? Memory.ElsewhereShadow : Memory.Shadow[O];
+      if (Array.empty())
+        continue; // a function
+      Array = Names.memory();
+      declare(Array, ArraySort);
+      if (!Flags.empty()) {
+        Flags = Names.memory();
+        declare(Flags, ShadowSort);
+      }
+    }
+    approximate(I, FreeMemory);
+    mayEndRun(I);
+    return true;
+  }
+  uint64_t N = *Length;
   if (N == 0)
     return true;
   std::string L = pointerLiteral(N);
@@ -1269,13 +1371,25 @@ bool SMT2Function::memoryRange(CallBase &I, LibKind Kind) {
     std::string S = operand(Src);
     checkAccess(I, Src, S, N, I.getParamAlign(1).valueOrOne().value());
     checkAccess(I, Dst, D, N, DstAlign);
-    if (Kind == LibKind::Copy)
-      endRunIf(app("and", app("bvult", D, app("bvadd", S, L)),
-                   app("bvult", S, app("bvadd", D, L))),
-               I, "copy between overlapping ranges");
+    if (Kind == LibKind::Copy) {
+      // The ranges are equal or apart.
+      std::string Overlap = "(and (distinct " + D + " " + S + ") " +
+                            app("bvult", D, app("bvadd", S, L)) + " " +
+                            app("bvult", S, app("bvadd", D, L)) + ")";
+      if (Checks.CheckMemory)
+        checkWarn("mem_", Warns.NumMemory++, Overlap, I,
+                  "copy between overlapping ranges");
+      endRunIf(Overlap, I, "copy between overlapping ranges");
+    }
     // All is read before anything is written, as memmove does.
     Bytes = readBytes(Src, S, N);
-    Poison = readBytes(Src, S, N, /*Shadow=*/true);
+    Poison = readBytes(Src, S, N, Facet::Poison);
+    // Bytes never written stay so where they are copied.
+    if (mayBeUnwritten(Src, Memory)) {
+      std::vector<std::string> Written = readBytes(Src, S, N, Facet::Written);
+      writeBytes(Dst, D, Bytes, Poison, &Written);
+      return true;
+    }
   }
   writeBytes(Dst, D, Bytes, Poison);
   return true;
@@ -1337,14 +1451,6 @@ bool SMT2Function::heapCall(CallBase &I, LibKind Kind) {
   if (Fails != "false")
     define(I, ite(Fails, pointerLiteral(0), O.Base));
   const uint64_t Limit = 1 << 20;
-  if (Kind == LibKind::Calloc) {
-    if (Fixed && *Fixed <= Limit) {
-      if (*Fixed)
-        writeBytes(&I, O.Base, std::vector<std::string>(*Fixed, "#x00"), {});
-    } else {
-      approximate(I, FreeMemory); // zeros of a size not known
-    }
-  }
   if (!Old)
     return true;
   // The new block starts with the old one's bytes, as many as both have;
@@ -1360,9 +1466,13 @@ bool SMT2Function::heapCall(CallBase &I, LibKind Kind) {
   }
   if (Copied && Fixed) {
     uint64_t N = std::min({OldSize.value_or(0), *Fixed, Limit});
-    if (N)
-      writeBytes(&I, O.Base, readBytes(Old, operand(Old), N),
-                 readBytes(Old, operand(Old), N, /*Shadow=*/true));
+    if (N) {
+      std::string From = operand(Old);
+      std::vector<std::string> Written =
+          readBytes(Old, From, N, Facet::Written);
+      writeBytes(&I, O.Base, readBytes(Old, From, N),
+                 readBytes(Old, From, N, Facet::Poison), &Written);
+    }
   } else {
     approximate(I, FreeMemory); // the old bytes, of a size not known
   }

@@ -55,6 +55,7 @@ int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
   // before the inlining, so that each inlined copy is unwound alike.
   Function *Cut = nullptr;
   if (!SMTLIB1 && Options.Unwind.any()) {
+    expandMemoryLoops(M);
     makeReducible(M);
     if (!checkLoopBounds(M, Options.Unwind, Diag))
       return 1;

@@ -4,8 +4,8 @@
  *
  * Build the program with its main renamed, together with this file:
  *   clang-19 -O1 -I include -Dmain=program prog.c native.c -o prog
- * The program reads its inputs with int input(void) and uses the markers of
- * verif.h.
+ * The program reads its inputs with int input(void) (or
+ * __VERIFIER_nondet_int, the same) and uses the markers of verif.h.
  *
  *   prog V1 V2 ...
  *     one run: input() returns V1, V2, ... and 0 after the last; a warn
@@ -21,16 +21,39 @@
  *     is shown: "warn after K inputs: R runs, the first V1 V2 ...". Then
  *     "N runs, W reach a warn". The program must keep no state between
  *     runs (no globals, no exit).
+ *   prog --fork LO:HI LO:HI ...
+ *     as --all, but each run is made in a process of its own (its standard
+ *     error discarded), so that the program may keep globals and exit, and
+ *     a run may end in a crash: built with -fsanitize=address, an access
+ *     outside every object, after free, or a double free ends the run where
+ *     it is made, as undefined behaviour does. What a run did up to its end
+ *     counts. When runs crash, "C runs end in a crash" follows.
  */
 #undef main
+#include <fcntl.h>
 #include <setjmp.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 enum { MaxInputs = 64 };
 static long Values[MaxInputs];
-static int Given, Used, All, Warned, WarnAt, Stopped;
-static volatile int Ended; /* 1: beyond the ranges, 2: a failed assumption */
+static int Given, All;
+/* What a run does. With --fork it lives in memory shared with the child
+   that makes the run, which may end at any point. */
+struct State {
+  int Used, Warned, WarnAt, Stopped;
+  volatile int Ended; /* 1: beyond the ranges, 2: a failed assumption */
+};
+static struct State Local, *St = &Local;
+#define Used (St->Used)
+#define Warned (St->Warned)
+#define WarnAt (St->WarnAt)
+#define Stopped (St->Stopped)
+#define Ended (St->Ended)
 static jmp_buf End;
 
 int program(void);
@@ -46,6 +69,10 @@ int input(void) {
   }
   return (int)Values[Used++];
 }
+
+/* SV-COMP's name of an input: quelmar takes its calls as writing no memory,
+   where a call of input() may write whatever code outside can reach. */
+int __VERIFIER_nondet_int(void) { return input(); }
 
 void verif_warn() {
   if (!Warned) {
@@ -78,15 +105,44 @@ void verif_assume(int Holds) {
 static long Lo[MaxInputs], Hi[MaxInputs];
 static long Runs[MaxInputs + 1], First[MaxInputs + 1][MaxInputs];
 
-static int enumerate(int N) {
-  long Total = 0, Reaching = 0;
+/* One run in a child process; whether it crashed (a signal or a status
+   other than 0). */
+static int forked(void) {
+  fflush(stdout);
+  pid_t Child = fork();
+  if (Child < 0)
+    exit(2);
+  if (Child == 0) {
+    int Null = open("/dev/null", O_WRONLY);
+    if (Null >= 0)
+      dup2(Null, 2);
+    if (!setjmp(End))
+      program();
+    _exit(0);
+  }
+  int Status;
+  if (waitpid(Child, &Status, 0) != Child)
+    exit(2);
+  return !WIFEXITED(Status) || WEXITSTATUS(Status) != 0;
+}
+
+static int enumerate(int N, int Fork) {
+  long Total = 0, Reaching = 0, Crashed = 0;
   for (int I = 0; I < N; ++I)
     Values[I] = Lo[I];
   All = 1;
   Given = N;
+  if (Fork) {
+    St = mmap(NULL, sizeof *St, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (St == MAP_FAILED)
+      return 2;
+  }
   for (;;) {
     Used = Warned = Stopped = Ended = 0;
-    if (!setjmp(End))
+    int Crash = 0;
+    if (Fork)
+      Crash = forked();
+    else if (!setjmp(End))
       program();
     /* A run that read fewer inputs than there are ranges is counted once:
        where the inputs it did not read are at the low ends. */
@@ -95,6 +151,7 @@ static int enumerate(int N) {
       Once &= Values[I] == Lo[I];
     if (Ended != 1 && Once) {
       ++Total;
+      Crashed += Crash;
       if (Warned && !Stopped) {
         ++Reaching;
         if (!Runs[WarnAt]++)
@@ -117,19 +174,22 @@ static int enumerate(int N) {
       printf("\n");
     }
   printf("%ld runs, %ld reach a warn\n", Total, Reaching);
+  if (Crashed)
+    printf("%ld runs end in a crash\n", Crashed);
   return 0;
 }
 
 int main(int argc, char **argv) {
   setvbuf(stdout, NULL, _IONBF, 0);
   if (argc > 1 && argv[1][0] == '-' && argv[1][1] == '-') {
+    int Fork = strcmp(argv[1], "--fork") == 0;
     int N = argc - 2;
     if (N > MaxInputs)
       return 2;
     for (int I = 0; I < N; ++I)
       if (sscanf(argv[I + 2], "%ld:%ld", &Lo[I], &Hi[I]) != 2 || Lo[I] > Hi[I])
         return 2;
-    return enumerate(N);
+    return enumerate(N, Fork);
   }
   Given = argc - 1 < MaxInputs ? argc - 1 : MaxInputs;
   for (int I = 0; I < Given; ++I)

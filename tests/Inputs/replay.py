@@ -6,9 +6,11 @@ usage: replay.py MODULE.ll SCRIPT.smt2 [--function NAME] [--z3 z3] [--lli lli-19
 z3 gives a model of the script. The function it concerns is the one whose
 warn holds with none of its stops (or --function). A copy of the module is
 then run under lli-19 in which
-  * every call of that function to anything but an intrinsic or a marker
-    calls a stub of its own, @__replay_<k>, that returns the model's value
-    of the call's result symbol v@I@NAME (0 when the model has none);
+  * every call of that function to anything but an intrinsic, a marker or
+    one of the C library's functions of memory (malloc, calloc, realloc,
+    free, memcpy, memmove, memset: those run as they are) calls a stub of
+    its own, @__replay_<k>, that returns the model's value of the call's
+    result symbol v@I@NAME (0 when the model has none);
   * verif_warn and verif_stop print "warn" and "stop", and each stub prints
     "call <k>", all flushed at once;
   * a stub of a function that quelmar takes by name (the arguments after
@@ -57,6 +59,9 @@ PRESETS = {
 }
 # The C library's functions that end the process, declared or not noreturn.
 ENDING = ("abort", "exit", "_Exit")
+# The C library's functions of memory that the scripts model: a replayed run
+# calls them as they are (the addresses they give need not be the model's).
+LIBRARY = ("malloc", "calloc", "realloc", "free", "memcpy", "memmove", "memset")
 DECLARE = re.compile(r"\(declare-fun (\S+) \(\) (Bool|\(_ BitVec (\d+)\))\)")
 VALUE = re.compile(r"\(([^\s()]+) (#x[0-9a-fA-F]+|#b[01]+|true|false|\(_ bv\d+ \d+\))\)")
 NAME = r'(?:[-A-Za-z0-9_.$]+|"[^"]*")'
@@ -237,7 +242,7 @@ def stubbed_declaration(line):
     if re.match(r"declare .*@(verif_warn|verif_stop|verif_fail)\(", line):
         return None
     parts = header_parts(line) if line.startswith("declare ") else None
-    if parts and not parts[1].startswith("llvm.") and parts[1] not in ("puts", "fflush", "exit"):
+    if parts and not parts[1].startswith("llvm.") and parts[1] not in ("puts", "fflush", "exit") + LIBRARY:
         types = [leading_type(q) for q in parts[2]] + (["..."] if parts[3] else [])
         line = "define %s @%s(%s) {\n  call void @exit(i32 3)\n  unreachable\n}" % (
             parts[0], parts[1], ", ".join(types))
@@ -340,7 +345,7 @@ def _replay(ll_path, smt2_path, function, z3, lli, workdir, named, record):
             if m and is_cut_call(line, m.group(4).strip('"')):
                 # A run beyond the bounds: it prints "cut" and ends.
                 line = line[:m.start(4)] + "__replay_cut" + line[m.end(4):]
-            elif m and not m.group(4).startswith("llvm.") and m.group(4).strip('"') not in MARKERS:
+            elif m and not m.group(4).startswith("llvm.") and m.group(4).strip('"') not in MARKERS + LIBRARY:
                 callee = m.group(4).strip('"')
                 k = len(sites)
                 kind = named_kind(named, headers, callee, line[m.end(4):])
@@ -528,7 +533,7 @@ def _replay_original(ll_path, record, lli, workdir, named, follow):
         elif inside:
             m = re.match(r"(\s*)(?:(%%%s) = )?((?:tail |musttail |notail )?call .*?)@(%s)\(" % (NAME, NAME), line)
             callee = m.group(4).strip('"') if m else None
-            if m and not callee.startswith("llvm.") and callee not in MARKERS:
+            if m and not callee.startswith("llvm.") and callee not in MARKERS + LIBRARY:
                 kind = named_kind(named, headers, callee, line[m.end(4):])
                 defined = callee in headers and headers[callee][0].startswith("define")
                 if kind or not follow or not defined or callee in recorded:

@@ -1,0 +1,85 @@
+// An array of four T, {10, 20, 30, 40}, indexed by inputs i and j that are
+// guarded to 0..3: a[i] = x, then a[j] is read. The warn needs a[j] == x
+// with j != i and x > 40: the store to a[i] leaves a[j] as it was, at most
+// 40, so no run reaches it. With -DBUG it needs x == 30 instead: j == 2 and
+// any other i. The array is a local (initialised by a memcpy from a
+// constant global, or at -O1 for char by one store), or with -DGLOBAL a
+// global with that initialiser, which --entry main starts the run with; T
+// is int, char or long (elements of 4, 1 and 8 bytes).
+//
+// Natively, every run with i and j from -1 to 4 and x from 0 to 50, each in
+// a process of its own (the global keeps its contents).
+// RUN: for v in "" "-DGLOBAL" "-DT=char" "-DT=long -DGLOBAL"; do \
+// RUN:   echo "case $v:"; \
+// RUN:   clang-19 -O1 -I %S/../../../include -Dmain=program $v %s %inputs/native.c -o %t.exe && \
+// RUN:   %t.exe --fork -1:4 -1:4 0:50; \
+// RUN:   clang-19 -O1 -I %S/../../../include -Dmain=program -DBUG $v %s %inputs/native.c -o %t.exe && \
+// RUN:   %t.exe --fork -1:4 -1:4 0:50; \
+// RUN: done | FileCheck --match-full-lines --check-prefix=NATIVE %s
+// NATIVE:      case :
+// NATIVE-NEXT: 836 runs, 0 reach a warn
+// NATIVE-NEXT: warn after 3 inputs: 3 runs, the first 0 2 30
+// NATIVE-NEXT: 836 runs, 3 reach a warn
+// NATIVE-NEXT: case -DGLOBAL:
+// NATIVE-NEXT: 836 runs, 0 reach a warn
+// NATIVE-NEXT: warn after 3 inputs: 3 runs, the first 0 2 30
+// NATIVE-NEXT: 836 runs, 3 reach a warn
+// NATIVE-NEXT: case -DT=char:
+// NATIVE-NEXT: 836 runs, 0 reach a warn
+// NATIVE-NEXT: warn after 3 inputs: 3 runs, the first 0 2 30
+// NATIVE-NEXT: 836 runs, 3 reach a warn
+// NATIVE-NEXT: case -DT=long -DGLOBAL:
+// NATIVE-NEXT: 836 runs, 0 reach a warn
+// NATIVE-NEXT: warn after 3 inputs: 3 runs, the first 0 2 30
+// NATIVE-NEXT: 836 runs, 3 reach a warn
+//
+// At -O1 and at -O0 (every local in memory), the same verdicts.
+// RUN: %verdict --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
+// RUN: %verdict -DBUG --quelmar --entry main | FileCheck --check-prefix=SAT %s
+// RUN: %verdict -O0 -Xclang -disable-O0-optnone --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
+// RUN: %verdict -DBUG -O0 -Xclang -disable-O0-optnone --quelmar --entry main | FileCheck --check-prefix=SAT %s
+// RUN: %verdict -DGLOBAL --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
+// RUN: %verdict -DGLOBAL -DBUG --quelmar --entry main | FileCheck --check-prefix=SAT %s
+// RUN: %verdict -DGLOBAL -O0 -Xclang -disable-O0-optnone --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
+// RUN: %verdict -DGLOBAL -DBUG -O0 -Xclang -disable-O0-optnone --quelmar --entry main | FileCheck --check-prefix=SAT %s
+// RUN: %verdict -DT=char --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
+// RUN: %verdict -DT=char -DBUG --quelmar --entry main | FileCheck --check-prefix=SAT %s
+// RUN: %verdict -DT=char -O0 -Xclang -disable-O0-optnone --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
+// RUN: %verdict -DT=char -DBUG -O0 -Xclang -disable-O0-optnone --quelmar --entry main | FileCheck --check-prefix=SAT %s
+// RUN: %verdict -DT=long -DGLOBAL --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
+// RUN: %verdict -DT=long -DGLOBAL -DBUG --quelmar --entry main | FileCheck --check-prefix=SAT %s
+// RUN: %verdict -DT=long -DGLOBAL -O0 -Xclang -disable-O0-optnone --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
+// RUN: %verdict -DT=long -DGLOBAL -DBUG -O0 -Xclang -disable-O0-optnone --quelmar --entry main | FileCheck --check-prefix=SAT %s
+// UNSAT: z3: unsat
+// UNSAT-NEXT: cvc5: unsat
+// UNSAT-NEXT: verdict: unsat
+// SAT: verdict: sat
+// SAT-NEXT: replay: warn reached (main, {{.*}})
+// SAT-NEXT: replay original: warn reached (main, __VERIFIER_nondet_int()={{[013]}}, __VERIFIER_nondet_int()=2, __VERIFIER_nondet_int()=30){{$}}
+#include "verif.h"
+/* Inputs: unlike input(), __VERIFIER_nondet_int writes no memory. */
+int __VERIFIER_nondet_int(void);
+#define input __VERIFIER_nondet_int
+#ifndef T
+#define T int
+#endif
+#ifdef GLOBAL
+T a[4] = {10, 20, 30, 40};
+#endif
+int main(void) {
+#ifndef GLOBAL
+  T a[4] = {10, 20, 30, 40};
+#endif
+  int i = input(), j = input();
+  if (i < 0 || i > 3 || j < 0 || j > 3)
+    return 0;
+  int x = input();
+  a[i] = x;
+#ifdef BUG
+  if (a[j] == x && i != j && x == 30)
+#else
+  if (a[j] == x && i != j && x > 40)
+#endif
+    verif_warn();
+  return 0;
+}
