@@ -51,7 +51,7 @@ quelmar fails.
   bench/run.py [--quelmar build/quelmar] [--sizes 100000,1000000] [--runs 5]
                [--only scaling|stress|growth|inlining|unwinding|memory|csmith]
                [--solver-timeout 60] [--csmith-seeds 1:10] [--csmith-opt O1]
-               [--csmith-unwind 10] [--csmith-hash crc|mix]
+               [--csmith-unwind 10] [--csmith-hash mix|crc]
 """
 import argparse
 import os
@@ -635,7 +635,7 @@ def main():
                    help="Csmith seeds of the csmith section, FIRST:LAST or a list")
     p.add_argument("--csmith-opt", default="O1", help="O0 to O3, or mem2reg (csmith_case.py)")
     p.add_argument("--csmith-unwind", type=int, default=10)
-    p.add_argument("--csmith-hash", choices=("crc", "mix"), default="crc",
+    p.add_argument("--csmith-hash", choices=("crc", "mix"), default="mix",
                    help="the hash of the globals (csmith_case.py)")
     args = p.parse_args()
     args.sizes = [int(s) for s in args.sizes.split(",")]

@@ -164,8 +164,9 @@ def generate(seed, work, kind="crc"):
     """Writes WORK/SEED.c and WORK/csmith.h (hash kind); returns the
     program's path."""
     program = os.path.join(work, "%d.c" % seed)
-    subprocess.run(["csmith", "--seed", str(seed), "-o", program] + OPTIONS, check=True,
-                   stdout=subprocess.DEVNULL)
+    # csmith writes platform.info into its working directory.
+    subprocess.run(["csmith", "--seed", str(seed), "-o", os.path.abspath(program)] + OPTIONS,
+                   check=True, stdout=subprocess.DEVNULL, cwd=work)
     with open(os.path.join(work, "csmith.h"), "w") as f:
         f.write(csmith_h(kind))
     return program
