@@ -4,13 +4,18 @@
 #include "Markers.h"
 
 #include "llvm/Analysis/TargetTransformInfo.h"
+#include "llvm/CodeGen/ExpandReductions.h"
 #include "llvm/CodeGen/GCMetadata.h"
+#include "llvm/IR/Constants.h"
 #include "llvm/IR/Function.h"
 #include "llvm/IR/InstIterator.h"
+#include "llvm/IR/Instructions.h"
 #include "llvm/IR/IntrinsicInst.h"
 #include "llvm/IR/Module.h"
 #include "llvm/IR/PassManager.h"
 #include "llvm/Passes/PassBuilder.h"
+#include "llvm/Transforms/Scalar/ScalarizeMaskedMemIntrin.h"
+#include "llvm/Transforms/Scalar/Scalarizer.h"
 #include "llvm/Transforms/Scalar/SimplifyCFG.h"
 #include "llvm/Transforms/Utils/LowerInvoke.h"
 #include "llvm/Transforms/Utils/LowerMemIntrinsics.h"
@@ -88,6 +93,55 @@ void expandMemoryLoops(Module &M) {
     if (Expanded)
       MI->eraseFromParent();
   }
+}
+
+void scalarizeVectors(Module &M) {
+  std::vector<Function *> WithVectors;
+  for (Function &F : M)
+    for (Instruction &I : instructions(F))
+      if (I.getType()->isVectorTy() ||
+          llvm::any_of(I.operands(), [](const Use &U) {
+            return U->getType()->isVectorTy();
+          })) {
+        WithVectors.push_back(&F);
+        break;
+      }
+  if (WithVectors.empty())
+    return;
+  // An element taken or put at a constant index beyond the vector is
+  // poison, and LLVM's scalarizer does not expect one.
+  for (Function *F : WithVectors)
+    for (Instruction &I : llvm::make_early_inc_range(instructions(*F))) {
+      Value *Vector, *Index;
+      if (auto *Get = dyn_cast<ExtractElementInst>(&I))
+        Vector = Get->getVectorOperand(), Index = Get->getIndexOperand();
+      else if (auto *Put = dyn_cast<InsertElementInst>(&I))
+        Vector = Put, Index = Put->getOperand(2);
+      else
+        continue;
+      auto *VT = dyn_cast<FixedVectorType>(Vector->getType());
+      auto *K = dyn_cast<ConstantInt>(Index);
+      if (VT && K && K->getValue().uge(VT->getNumElements())) {
+        I.replaceAllUsesWith(PoisonValue::get(I.getType()));
+        I.eraseFromParent();
+      }
+    }
+  FunctionAnalysisManager FAM;
+  PassBuilder PB;
+  PB.registerFunctionAnalyses(FAM);
+  FunctionPassManager FPM;
+  // Reductions become shuffles and element-wise operations first, masked
+  // loads and stores one branch per lane, which the scalarizer then takes
+  // apart.
+  FPM.addPass(ExpandReductionsPass());
+  FPM.addPass(ScalarizeMaskedMemIntrinPass());
+  ScalarizerPassOptions Options;
+  Options.ScalarizeLoadStore = true;
+  Options.ScalarizeVariableInsertExtract = true;
+  Options.ScalarizeMinBits = 0;
+  FPM.addPass(ScalarizerPass(Options));
+  for (Function *F : WithVectors)
+    FPM.run(*F, FAM);
 }
 
 } // namespace quelmar

@@ -36,6 +36,11 @@ void prepareModule(llvm::Module &M, bool SimplifyCFG,
 /// bounds the program's loops.
 void expandMemoryLoops(llvm::Module &M);
 
+/// Splits vector operations into one operation per element, and
+/// reductions into element-wise steps; vectors remain only where they
+/// cross into or out of what is not split (calls, bit casts to scalars).
+void scalarizeVectors(llvm::Module &M);
+
 } // namespace quelmar
 
 #endif

@@ -199,12 +199,12 @@ std::string SMT2Function::bvOperand(Value *V) {
 
 void SMT2Function::define(Instruction &I, const std::string &Expr) {
   flushDeclarations();
-  Out << "(define-fun " << Names.value(&I) << " () " << *sortOf(I.getType())
+  Out << "(define-fun " << Names.value(&I) << " () " << *termSort(I.getType())
       << " " << Expr << ")\n";
 }
 
 bool SMT2Function::leaveArbitrary(Instruction &I) {
-  std::optional<std::string> Sort = sortOf(I.getType());
+  std::optional<std::string> Sort = termSort(I.getType());
   if (!Sort)
     return false;
   flushDeclarations();
@@ -224,7 +224,7 @@ bool SMT2Function::encode(const FunctionPlan &Plan) {
   Out << "; function " << Plan.Index << ": " << printableText(F->getName())
       << "\n";
   for (Argument &A : F->args())
-    if (std::optional<std::string> Sort = sortOf(A.getType()))
+    if (std::optional<std::string> Sort = termSort(A.getType()))
       declare(Names.argument(&A), *Sort);
   startMemory(Plan);
   for (BasicBlock *B : Plan.Order) {
@@ -394,6 +394,8 @@ std::string SMT2Function::freePoison(Value *V) {
 }
 
 std::string SMT2Function::poison(Value *V) {
+  if (layoutOf(V->getType()))
+    return disjunction(leafPoison(V)); // a part is
   if (isa<PoisonValue>(V))
     return "true";
   if (isa<UndefValue>(V))
@@ -458,7 +460,7 @@ void SMT2Function::poisonOperands(Instruction &I,
                                   SmallVectorImpl<Value *> &Ops) {
   // The operands whose poison poisonOfInstruction asks for.
   if (isa<FreezeInst>(I) || isa<LoadInst>(I) || isa<AllocaInst>(I) ||
-      HeapIndex.count(&I) ||
+      HeapIndex.count(&I) || layoutOf(I.getType()) || ScalarParts.count(&I) ||
       (isa<FPMathOperator>(I) && canCreatePoison(cast<Operator>(&I))))
     return;
   if (auto *Sel = dyn_cast<SelectInst>(&I)) {
@@ -590,6 +592,10 @@ std::vector<std::string> SMT2Function::flagConditions(Instruction &I) {
 std::string SMT2Function::poisonOfInstruction(Instruction &I) {
   if (isa<FreezeInst>(I) || isa<AllocaInst>(I) || HeapIndex.count(&I))
     return "false";
+  if (layoutOf(I.getType()))
+    return disjunction(leafPoison(&I));
+  if (std::optional<std::string> P = scalarPartPoison(I))
+    return *P;
   if (auto *L = dyn_cast<LoadInst>(&I))
     return poisonOfLoad(*L);
   if (auto *GEP = dyn_cast<GetElementPtrInst>(&I);
@@ -832,8 +838,9 @@ void SMT2Function::visitIndirectBrInst(IndirectBrInst &I) {
 }
 
 void SMT2Function::visitPHINode(PHINode &I) {
-  if (!sortOf(I.getType()))
+  if (!termSort(I.getType()))
     return;
+  bool Composite = layoutOf(I.getType());
   // The value of the incoming edge whose guard holds; the last reachable
   // one otherwise (the block is then not reached, or that edge is taken).
   std::vector<std::pair<std::string, std::string>> Choices;
@@ -841,8 +848,9 @@ void SMT2Function::visitPHINode(PHINode &I) {
     BasicBlock *From = I.getIncomingBlock(K);
     if (!Reachable.count(From))
       continue;
-    Choices.push_back(
-        {EdgeGuards.lookup({From, Block}), operand(I.getIncomingValue(K))});
+    Value *V = I.getIncomingValue(K);
+    Choices.push_back({EdgeGuards.lookup({From, Block}),
+                       Composite ? compositeOperand(V) : operand(V)});
   }
   if (Choices.empty())
     return leaveFree(I);
@@ -924,7 +932,7 @@ void SMT2Function::visitUnaryOperator(UnaryOperator &I) {
 
 void SMT2Function::visitICmpInst(ICmpInst &I) {
   if (!sortOf(I.getType()))
-    return; // a vector comparison
+    return visitInstruction(I); // a vector comparison
   const char *Op = icmpOp(I.getPredicate());
   Value *A = I.getOperand(0), *B = I.getOperand(1);
   if (isBool(A->getType()) && !I.isEquality())
@@ -934,7 +942,7 @@ void SMT2Function::visitICmpInst(ICmpInst &I) {
 
 void SMT2Function::visitFCmpInst(FCmpInst &I) {
   if (!sortOf(I.getType()))
-    return;
+    return visitInstruction(I);
   if (I.getPredicate() == CmpInst::FCMP_FALSE)
     return define(I, "false");
   if (I.getPredicate() == CmpInst::FCMP_TRUE)
@@ -944,7 +952,8 @@ void SMT2Function::visitFCmpInst(FCmpInst &I) {
 
 void SMT2Function::visitSelectInst(SelectInst &I) {
   if (!sortOf(I.getType()))
-    return;
+    return layoutOf(I.getType()) ? visitCompositeSelect(I)
+                                 : visitInstruction(I);
   std::string C = operand(I.getCondition());
   std::string T = operand(I.getTrueValue());
   define(I, ite(C, T, operand(I.getFalseValue())));
@@ -964,10 +973,8 @@ void SMT2Function::visitCastInst(CastInst &I) {
   Type *To = I.getType();
   Value *V = I.getOperand(0);
   Type *From = V->getType();
-  if (!sortOf(To))
-    return;
-  if (!sortOf(From))
-    return leaveFree(I); // a scalar made from a vector
+  if (!sortOf(To) || !sortOf(From))
+    return visitCompositeCast(I);
   unsigned ToWidth = widthOf(To), FromWidth = widthOf(From);
   switch (I.getOpcode()) {
   case Instruction::Trunc:
@@ -1000,7 +1007,8 @@ void SMT2Function::visitFreezeInst(FreezeInst &I) {
   Value *V = I.getOperand(0);
   std::optional<std::string> Sort = sortOf(I.getType());
   if (!Sort)
-    return;
+    return layoutOf(I.getType()) ? visitCompositeFreeze(I)
+                                 : visitInstruction(I);
   std::string P = poison(V);
   if (P == "false")
     return define(I, operand(V));
@@ -1047,13 +1055,12 @@ std::optional<std::string> SMT2Function::overflowPart(CallBase &Call,
 }
 
 void SMT2Function::visitExtractValueInst(ExtractValueInst &I) {
-  if (!sortOf(I.getType()))
-    return;
   auto *Call = dyn_cast<CallBase>(I.getAggregateOperand());
-  if (Call && I.getNumIndices() == 1)
+  if (Call && I.getNumIndices() == 1 && sortOf(I.getType()))
     if (std::optional<std::string> E = overflowPart(*Call, I.getIndices()[0]))
       return define(I, *E);
-  leaveFree(I);
+  if (!extractPart(I))
+    visitInstruction(I);
 }
 
 std::optional<std::string> SMT2Function::intrinsicPoison(CallBase &I,
@@ -1154,6 +1161,11 @@ void SMT2Function::visitCallBase(CallBase &I) {
         callArgumentsDefined(I);
         return define(I, *E);
       }
+    if (overflowRow(I)) {
+      // Its parts are encoded where they are taken out, or used.
+      callArgumentsDefined(I);
+      return;
+    }
   }
   if (memoryCall(I))
     return;

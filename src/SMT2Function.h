@@ -41,6 +41,7 @@ using llvm::Constant;
 using llvm::DataLayout;
 using llvm::DenseMap;
 using llvm::DenseSet;
+using llvm::ExtractElementInst;
 using llvm::ExtractValueInst;
 using llvm::FCmpInst;
 using llvm::FreezeInst;
@@ -48,6 +49,8 @@ using llvm::Function;
 using llvm::GetElementPtrInst;
 using llvm::ICmpInst;
 using llvm::IndirectBrInst;
+using llvm::InsertElementInst;
+using llvm::InsertValueInst;
 using llvm::Instruction;
 using llvm::InstVisitor;
 using llvm::LoadInst;
@@ -55,6 +58,7 @@ using llvm::PHINode;
 using llvm::raw_ostream;
 using llvm::ReturnInst;
 using llvm::SelectInst;
+using llvm::ShuffleVectorInst;
 using llvm::SmallVectorImpl;
 using llvm::StoreInst;
 using llvm::SwitchInst;
@@ -99,6 +103,11 @@ public:
   void visitFreezeInst(FreezeInst &I);
   void visitExtractValueInst(ExtractValueInst &I);
   void visitCallBase(CallBase &I);
+  // Vectors and aggregates (SMT2Aggregates.cpp).
+  void visitExtractElementInst(ExtractElementInst &I);
+  void visitInsertElementInst(InsertElementInst &I);
+  void visitShuffleVectorInst(ShuffleVectorInst &I);
+  void visitInsertValueInst(InsertValueInst &I);
   // Memory (SMT2Memory.cpp).
   void visitLoadInst(LoadInst &I);
   void visitStoreInst(StoreInst &I);
@@ -204,6 +213,73 @@ private:
   const IntrinsicRow *encodedIntrinsic(CallBase &Call) const;
   std::string integerResize(Value *V, Type *To);
 
+  // Vectors and aggregates. A value of such a type is one bit-vector of
+  // its scalar parts (leaves); each leaf has its own poison condition.
+  struct Leaf {
+    Type *T;
+    /// Its lowest bit in the value's term, and its width.
+    unsigned Lo, Width;
+    /// Its offset in memory; all ones for packed lanes (i1).
+    uint64_t Offset;
+  };
+  struct Layout {
+    /// In the value's order: fields, elements, lanes.
+    std::vector<Leaf> Leaves;
+    unsigned Width = 0;
+    std::string Sort;
+  };
+  /// The layout of a vector, structure or array type; null for other
+  /// types and for those with parts that have no encoding.
+  const Layout *layoutOf(Type *T);
+  /// The sort of the term of a value of type T: scalar or composite.
+  std::optional<std::string> termSort(Type *T);
+  std::string leafTerm(const std::string &Whole, const Leaf &P);
+  /// The term of a composite value from its leaves' terms (bit-vectors).
+  std::string fromLeaves(const Layout &L,
+                         const std::vector<std::string> &Parts);
+  /// The terms of a composite value's leaves, as bit-vectors.
+  std::vector<std::string> leafTerms(Value *V);
+  /// The scalar constants of a composite constant, in order; none for a
+  /// constant expression.
+  std::optional<std::vector<const Constant *>>
+  constantLeaves(const Constant *C);
+  std::string compositeOperand(Value *V);
+  /// The poison condition of each leaf of a composite value.
+  const std::vector<std::string> &leafPoison(Value *V);
+  std::vector<std::string> leafPoisonOf(Instruction &I);
+  std::vector<std::string> freeLeafPoison(Value *V);
+  /// For a value of any type: the poison of each part; the term of each
+  /// part.
+  std::vector<std::string> partsPoison(Value *V);
+  std::vector<std::string> partsTerms(Value *V);
+  /// The leaves that a path of indices into an aggregate names: the first,
+  /// and how many.
+  std::optional<std::pair<size_t, size_t>> indexRange(Type *T,
+                                                      ArrayRef<unsigned> Idx);
+  /// Where each leaf of a composite value built of others comes from: a
+  /// value and its leaf (0 for a scalar), or null for a poison lane.
+  using CompositePart = std::pair<Value *, size_t>;
+  void defineComposite(Instruction &I, std::vector<CompositePart> Parts,
+                       const std::vector<std::string> &Terms);
+  bool extractPart(ExtractValueInst &I);
+  /// The poison of a scalar taken out of a composite value.
+  std::optional<std::string> scalarPartPoison(Instruction &I);
+  void visitCompositeCast(CastInst &I);
+  void visitCompositeFreeze(FreezeInst &I);
+  void visitCompositeSelect(SelectInst &I);
+  bool loadComposite(LoadInst &I, Value *Ptr, const std::string &P);
+  /// The bytes of a composite value as stored, with their poison and
+  /// whether they are written (padding is not); false when it has no
+  /// layout in memory.
+  bool storedParts(Value *V, uint64_t N, std::vector<std::string> &Bytes,
+                   std::vector<std::string> &Poison,
+                   std::vector<std::string> &Written);
+  /// (Null for types that have none.)
+  DenseMap<Type *, std::unique_ptr<Layout>> Layouts;
+  DenseMap<const Value *, std::vector<std::string>> LeafPoisons;
+  DenseMap<const Value *, std::vector<CompositePart>> CompositeParts;
+  DenseMap<const Value *, std::pair<Value *, size_t>> ScalarParts;
+
   // Memory. Each object has an array from offsets to bytes, a version per
   // store, joined at a block's entry like a phi; memory outside every
   // object the script knows (reached through an argument) is one more
@@ -276,11 +352,12 @@ private:
   /// What is read of a byte: its value, whether it holds poison, whether
   /// it has been written.
   enum class Facet { Value, Poison, Written };
-  /// The bytes at Ptr + K for K < N, as terms of 8 bits (or Bool), read
-  /// from the state (At, or the current one).
+  /// The bytes at Ptr + From + K for K < N, as terms of 8 bits (or
+  /// Bool), read from the state (At, or the current one).
   std::vector<std::string> readBytes(Value *Ptr, const std::string &P,
                                      uint64_t N, Facet What = Facet::Value,
-                                     const MemoryState *At = nullptr);
+                                     const MemoryState *At = nullptr,
+                                     uint64_t From = 0);
   /// Whether Ptr may point at bytes never written, in S.
   bool mayBeUnwritten(Value *Ptr, const MemoryState &S);
   /// The term of Width bits made of the bytes, in the data layout's order.
@@ -312,6 +389,8 @@ private:
   void initialBytes(const Constant *C, uint64_t Offset,
                     std::vector<std::pair<uint64_t, std::string>> &Bytes);
   std::string poisonOfLoad(LoadInst &I);
+  /// Whether Len bytes at Offset of what I loads hold poison.
+  std::string poisonOfBytes(LoadInst &I, uint64_t Offset, uint64_t Len);
   std::string poisonOfGEP(GetElementPtrInst &I);
   /// The poison of a constant address in or out of its global's bounds.
   std::optional<std::string> constantPoison(const Constant *C);

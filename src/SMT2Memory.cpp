@@ -478,14 +478,13 @@ std::string SMT2Function::inObject(const std::string &P, unsigned K) {
   return app("bvult", app("bvsub", P, Objects[K].Base), Objects[K].Size);
 }
 
-std::vector<std::string> SMT2Function::readBytes(Value *Ptr,
-                                                 const std::string &P,
-                                                 uint64_t N, Facet What,
-                                                 const MemoryState *At) {
+std::vector<std::string>
+SMT2Function::readBytes(Value *Ptr, const std::string &P, uint64_t N,
+                        Facet What, const MemoryState *At, uint64_t From) {
   const MemoryState &S = At ? *At : Memory;
   Targets T = targetsOf(Ptr);
   std::vector<std::string> Bytes;
-  for (uint64_t K = 0; K < N; ++K) {
+  for (uint64_t K = From; K < From + N; ++K) {
     std::vector<std::string> Each;
     for (int O : T) {
       const std::string &Array =
@@ -1075,14 +1074,25 @@ std::optional<std::string> SMT2Function::constantPoison(const Constant *C) {
   if (!GEP || !GEP->getType()->isPointerTy() ||
       DL.getIndexTypeSizeInBits(GEP->getType()) != PointerWidth)
     return std::nullopt;
+  // An address computed from a global, or from another such computation:
+  // poison where that is, or where it is inbounds and outside the global.
+  std::string Inner = "false";
+  if (auto *From = dyn_cast<GEPOperator>(GEP->getPointerOperand())) {
+    std::optional<std::string> P = constantPoison(cast<Constant>(From));
+    if (!P)
+      return std::nullopt;
+    Inner = *P;
+  } else if (!isa<GlobalObject>(GEP->getPointerOperand())) {
+    return std::nullopt;
+  }
   APInt Offset(PointerWidth, 0);
-  auto *Base = dyn_cast<GlobalObject>(GEP->getPointerOperand());
-  if (!Base || !GEP->accumulateConstantOffset(DL, Offset) ||
-      !ObjectIndex.count(Base))
+  auto *Base = dyn_cast<GlobalObject>(GEP->stripAndAccumulateConstantOffsets(
+      DL, Offset, /*AllowNonInbounds=*/true));
+  if (!Base || !ObjectIndex.count(Base))
     return std::nullopt;
   const MemoryObject &O = Objects[ObjectIndex[Base]];
-  if (!GEP->isInBounds())
-    return std::string("false");
+  if (!GEP->isInBounds() || Inner == "true")
+    return Inner;
   if (!O.Known || !O.FixedSize)
     return std::nullopt;
   return std::string(Offset.isNegative() || Offset.ugt(*O.FixedSize) ? "true"
@@ -1158,7 +1168,12 @@ void SMT2Function::initialBytes(
 
 void SMT2Function::visitLoadInst(LoadInst &I) {
   Type *T = I.getType();
-  if (!sortOf(T) || I.getPointerAddressSpace() != 0 || !UsesArrays)
+  const Layout *L = sortOf(T) ? nullptr : layoutOf(T);
+  if ((!sortOf(T) && (!L || llvm::any_of(L->Leaves,
+                                         [](const Leaf &Part) {
+                                           return Part.Offset == ~uint64_t(0);
+                                         }))) ||
+      I.getPointerAddressSpace() != 0 || !UsesArrays)
     return visitInstruction(I);
   uint64_t N = DL.getTypeStoreSize(T);
   Value *Ptr = I.getPointerOperand();
@@ -1175,25 +1190,33 @@ void SMT2Function::visitLoadInst(LoadInst &I) {
     }
   if (mayBeUnwritten(Ptr, Memory))
     Flags.Init = Memory.Init;
+  if (L && loadComposite(I, Ptr, P))
+    return;
   std::string X = joinBytes(readBytes(Ptr, P, N), widthOf(T));
   define(I, isBool(T) ? bvToBool(X) : X);
 }
 
 std::string SMT2Function::poisonOfLoad(LoadInst &I) {
-  auto It = StateAtLoad.find(&I);
-  if (It == StateAtLoad.end())
+  if (!StateAtLoad.count(&I))
     return freePoison(&I); // not modelled
+  return poisonOfBytes(I, 0, DL.getTypeStoreSize(I.getType()));
+}
+
+std::string SMT2Function::poisonOfBytes(LoadInst &I, uint64_t Offset,
+                                        uint64_t Len) {
+  const MemoryState &At = StateAtLoad.find(&I)->second;
   Value *Ptr = I.getPointerOperand();
   std::string P = operand(Ptr);
-  uint64_t N = DL.getTypeStoreSize(I.getType());
+  auto Read = [&](Facet What) {
+    return readBytes(Ptr, P, Len, What, &At, Offset);
+  };
   std::vector<std::string> Poison;
-  if (!It->second.Shadow.empty())
-    Poison = readBytes(Ptr, P, N, Facet::Poison, &It->second);
-  if (!It->second.Init.empty()) {
+  if (!At.Shadow.empty())
+    Poison = Read(Facet::Poison);
+  if (!At.Init.empty()) {
     // undef may be poison too: where a byte was never written, whether the
     // value is poison is free.
-    std::vector<std::string> Written =
-        readBytes(Ptr, P, N, Facet::Written, &It->second);
+    std::vector<std::string> Written = Read(Facet::Written);
     Poison.push_back(
         app("and", app("not", conjunction(Written)), declareFresh("Bool")));
   }
@@ -1211,6 +1234,9 @@ void SMT2Function::visitStoreInst(StoreInst &I) {
   std::string P = operand(Ptr);
   checkAccess(I, Ptr, P, N, I.getAlign().value());
   std::string X, Poison = "false";
+  std::vector<std::string> Bytes, Poisons, Written;
+  if (storedParts(V, N, Bytes, Poisons, Written))
+    return writeBytes(Ptr, P, Bytes, Poisons, &Written);
   if (sortOf(T)) {
     X = extend("zero_extend", 8 * N - widthOf(T), bvOperand(V));
     Poison = poison(V);
@@ -1219,7 +1245,6 @@ void SMT2Function::visitStoreInst(StoreInst &I) {
     approximateOperand("free bytes of the stored value");
     X = declareFresh("(_ BitVec " + std::to_string(8 * N) + ")");
   }
-  std::vector<std::string> Bytes;
   for (uint64_t K = 0; K < N; ++K) {
     uint64_t Lo = DL.isLittleEndian() ? 8 * K : 8 * (N - 1 - K);
     Bytes.push_back(extract(Lo + 7, Lo, X));

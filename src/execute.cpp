@@ -51,6 +51,8 @@ int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
   if (!Options.Entry.empty() &&
       !(Entry = entryFunction(M, Options.Entry, Diag)))
     return 1;
+  if (!SMTLIB1)
+    scalarizeVectors(M);
   // Loops are unwound in every function that is translated or inlined,
   // before the inlining, so that each inlined copy is unwound alike.
   Function *Cut = nullptr;

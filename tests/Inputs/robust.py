@@ -7,7 +7,8 @@ message and no output file; never a crash, a hang or a sanitizer report.
   robust.py random GENERATOR      our own random modules, which must
                                   translate in both modes
 
-Every script written in --smt2 mode must be accepted by both solvers.
+Every script written in --smt2 mode must be accepted by both solvers, and
+where both answer within SOLVE_SECONDS, alike.
 
 Prints one line per problem and a summary "<n> runs, <k> problems".
 """
@@ -31,6 +32,7 @@ MESSAGES = [b"Not able to initialize module from bitcode", b"Broken module found
             b"Instruction not interpretable yet!", b"has a loop",
             b"no SMT-LIB 2 encoding", b"unsupported GC", b"cannot be unwound"]
 
+SOLVE_SECONDS = 5
 runs = 0
 problems = []
 
@@ -66,8 +68,10 @@ def run(path, mode, what, must_succeed=False):
             bad.append("no known message: %r" % text[:200])
         if must_succeed:
             bad.append("failed: %r" % text[:300])
-    if not bad and r.returncode == 0 and mode.startswith("smt2") and not solve.solve(out):
-        bad.append("script rejected by a solver")
+    if not bad and r.returncode == 0 and mode.startswith("smt2"):
+        why = solve.problem(out, SOLVE_SECONDS)
+        if why:
+            bad.append("script " + why)
     if bad:
         problems.append("%s (%s): %s" % (what, mode, ", ".join(bad)))
         return None

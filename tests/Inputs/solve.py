@@ -43,6 +43,40 @@ def verdict(path):
     return None
 
 
+def problem(path, timeout):
+    """Why the solvers do not take the script, or None: each must read it
+    without an error or a warning, and where both answer within timeout
+    seconds, answer alike. A solver that takes longer is asked to read the
+    script without its question, and may take longer again (z3 simplifies
+    as it reads): neither is a problem."""
+    answers = {}
+    for name, command in SOLVERS.items():
+        try:
+            r = subprocess.run(command + [path], capture_output=True, timeout=timeout)
+        except subprocess.TimeoutExpired:
+            # What it says of the script without the question.
+            text = open(path, "rb").read()
+            text = text[:text.rindex(b"(check-sat)")] if b"(check-sat)" in text else text
+            try:
+                r = subprocess.run(command + ["-"] if name == "cvc5" else command + ["-in"],
+                                   input=text, capture_output=True, timeout=timeout)
+            except subprocess.TimeoutExpired:
+                continue
+            if r.returncode != 0 or r.stdout or r.stderr:
+                return "rejected by %s (status %d): %s%s" % (
+                    name, r.returncode, r.stdout[:200].decode("utf-8", "replace"),
+                    r.stderr[:200].decode("utf-8", "replace"))
+            continue
+        out = r.stdout.decode("utf-8", "replace")
+        err = r.stderr.decode("utf-8", "replace")
+        if r.returncode != 0 or err or out not in ("sat\n", "unsat\n"):
+            return "rejected by %s (status %d): %s%s" % (name, r.returncode, out[:200], err[:200])
+        answers[name] = out.strip()
+    if len(set(answers.values())) > 1:
+        return "solvers disagree: %s" % answers
+    return None
+
+
 if __name__ == "__main__":
     results = [solve(p) for p in sys.argv[1:]]
     sys.exit(0 if results and all(results) else 1)
