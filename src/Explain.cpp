@@ -480,6 +480,20 @@ void Decoder::writeHarness(raw_ostream &H, const FunctionPlan &P) {
       Kind = CallKind::Fail;
     if (Kind == CallKind::Cut)
       continue;
+    // A function taken as a warn by name whose body the module has (as
+    // SV-COMP's reach_error calls __assert_fail) reaches, natively, what
+    // its body calls: a function from outside called only there is the
+    // warn in the harness.
+    if (!Kind && !runsAsItIs(Name) &&
+        llvm::all_of(D.users(), [&](const User *U) {
+          auto *C = dyn_cast<CallBase>(U);
+          if (!C || C->getCalledFunction() != &D)
+            return false;
+          const Function *Caller = C->getFunction();
+          return In.Markers.kindOf(*Caller) == CallKind::Warn &&
+                 !Caller->isDeclaration();
+        }))
+      Kind = CallKind::Warn;
     auto Run = ByCallee.find(&D);
     bool OnRun = Run != ByCallee.end();
     LibFunc LF;
@@ -536,7 +550,10 @@ void Decoder::writeHarness(raw_ostream &H, const FunctionPlan &P) {
           << (Ret->isVoidTy() ? "" : " 0") << ";\n    }\n";
       B << "  printf(\"quelmar harness: " << cString(Name)
         << " called more often than in the run\\n\");\n";
-      B << "  return" << (Ret->isVoidTy() ? "" : " 0") << ";\n";
+      if (D.doesNotReturn())
+        B << "  exit(2);\n";
+      else
+        B << "  return" << (Ret->isVoidTy() ? "" : " 0") << ";\n";
     }
     B << "}\n";
   }

@@ -26,6 +26,7 @@ struct ArrayNode {
   APInt Index;                             ///< Store
   Value Element;                           ///< Store
   std::string Name;                        ///< Function, Named
+  const SExpr *Lambda = nullptr;           ///< Function: a lambda term
   std::map<uint64_t, Value> Entries;       ///< Table
   unsigned Chain = 0; ///< stores above the nearest table or root
 };
@@ -86,7 +87,9 @@ bool ModelEvaluator::parseSort(const SExpr &E, Sort &S) {
     S = Sort();
     return true;
   }
-  if (E.isApp("_") && E.Items.size() == 3 && E.Items[1].isAtom("BitVec")) {
+  // z3 4.8 sometimes prints (_ BitVec N) as (_ bv N).
+  if (E.isApp("_") && E.Items.size() == 3 &&
+      (E.Items[1].isAtom("BitVec") || E.Items[1].isAtom("bv"))) {
     S = Sort();
     S.Kind = Sort::BitVec;
     if (!parseNumber(E.Items[2], S.Width, MaxWidth) || !S.Width)
@@ -155,10 +158,38 @@ bool ModelEvaluator::parseDefinition(const SExpr &E, std::string &Name,
   return true;
 }
 
+/// Whether Name has the shape of a symbol quelmar writes: <kind>@..., or a
+/// marker, cut or check warn.
+static bool looksLikeOurSymbol(StringRef Name) {
+  if (Name.contains('@'))
+    return true;
+  for (StringRef Prefix : {"warn_", "stop_", "fail_", "ub_", "ovf_", "mem_"})
+    if (Name.starts_with(Prefix) && Name.size() > Prefix.size() &&
+        Name.drop_front(Prefix.size()).find_first_not_of("0123456789") ==
+            StringRef::npos)
+      return true;
+  return false;
+}
+
+const ModelEvaluator::Function *ModelEvaluator::modelFunction(StringRef Name) {
+  auto Done = ModelFunctions.find(Name);
+  if (Done != ModelFunctions.end())
+    return &Done->second;
+  auto It = ModelDefs.find(Name);
+  if (It == ModelDefs.end())
+    return nullptr;
+  std::string Defined;
+  Function F;
+  if (!parseDefinition(*It->second, Defined, F))
+    return nullptr;
+  return &(ModelFunctions[Name] = F);
+}
+
 bool ModelEvaluator::readModel(StringRef Text, std::string &Err) {
   Error.clear();
   ModelExprs.clear();
   ModelDefs.clear();
+  ModelFunctions.clear();
   ModelOrder.clear();
   std::string ReadError;
   if (!readSExprs(Text, ModelExprs, ReadError)) {
@@ -208,19 +239,21 @@ bool ModelEvaluator::readModel(StringRef Text, std::string &Err) {
     Err = "no model in the text (expected the answer to (get-model))";
     return false;
   }
+  // Definitions are read when the script needs them: z3 also prints the
+  // values of defined symbols and its own helpers, in shapes of its own.
   for (const SExpr *D : Defs) {
-    std::string Name;
-    Function F;
-    if (!parseDefinition(*D, Name, F)) {
-      Err = "not a model: " + printableText(Error);
+    if (D->Items.size() != 5 || D->Items[1].IsList || !D->Items[2].IsList) {
+      Err = "not a model: line " + std::to_string(D->Line) +
+            ": a define-fun of the wrong shape: " + printableText(D->str());
       return false;
     }
+    const std::string &Name = D->Items[1].Text;
     if (ModelDefs.count(Name)) {
       Err = "not a model: '" + printableText(Name) + "' is defined twice";
       return false;
     }
     ModelOrder.push_back(Name);
-    ModelDefs[Name] = F;
+    ModelDefs[Name] = D;
   }
   return true;
 }
@@ -266,9 +299,11 @@ bool ModelEvaluator::evaluateScript(StringRef Text, std::string &Err) {
       if (!parseSort(C.Items.back(), S))
         break;
       Value V;
-      auto It = ModelDefs.find(Name);
-      if (It != ModelDefs.end()) {
-        const Function &F = It->second;
+      if (ModelDefs.count(Name)) {
+        const Function *FP = modelFunction(Name);
+        if (!FP)
+          break;
+        const Function &F = *FP;
         if (!F.Params.empty() || F.Result != S) {
           Err = "the model gives '" + printableText(Name) + "' the sort " +
                 F.Result.str() + (F.Params.empty() ? "" : " with parameters") +
@@ -352,10 +387,10 @@ bool ModelEvaluator::evaluateScript(StringRef Text, std::string &Err) {
     return false;
   }
   for (const std::string &Name : ModelOrder) {
-    const Function &F = ModelDefs[Name];
-    // z3 names the functions behind its arrays k!N and the like.
-    if (F.Params.empty() && !Used.count(Name) &&
-        Name.find('!') == std::string::npos) {
+    // z3 adds functions and constants of its own (k!N behind arrays,
+    // fold-rec-N): only a name in the shape of quelmar's symbols is one of
+    // another script.
+    if (!Used.count(Name) && looksLikeOurSymbol(Name)) {
       Err = "the model gives a value to '" + printableText(Name) +
             "', which the script does not declare: the model is of another "
             "script";
@@ -408,13 +443,25 @@ bool ModelEvaluator::select(const Value &Array, const APInt &Index,
       Out = N->Default;
       break;
     } else {
-      auto It = ModelDefs.find(N->Name);
-      if (It == ModelDefs.end() || It->second.Params.size() != 1)
+      std::vector<Value> Args{Value::bitvec(Index)};
+      if (N->Lambda) {
+        // (lambda ((x S)) BODY), applied: only its parameter is bound.
+        std::vector<std::pair<std::string, Value>> Outer;
+        Outer.swap(Scope);
+        Scope.emplace_back(N->Lambda->Items[1].Items[0].Items[0].Text,
+                           Value::bitvec(Index));
+        bool OK = eval(N->Lambda->Items[2], Out);
+        Scope.swap(Outer);
+        if (!OK)
+          return false;
+        break;
+      }
+      const Function *F = modelFunction(N->Name);
+      if (!F || F->Params.size() != 1)
         return fail(At, "as-array of '" + N->Name +
                             "', which the model does not define as a "
                             "function of one parameter");
-      std::vector<Value> Args{Value::bitvec(Index)};
-      if (!apply(N->Name, It->second, Args, At, Out))
+      if (!apply(N->Name, *F, Args, At, Out))
         return false;
       break;
     }
@@ -654,11 +701,13 @@ bool ModelEvaluator::eval(const SExpr &E0, Value &Out) {
         Out = It->second;
         return true;
       }
-      auto M = ModelDefs.find(E->Text);
-      if (M != ModelDefs.end() && M->second.Params.empty()) {
-        std::vector<Value> None;
-        return apply(E->Text, M->second, None, *E, Out);
-      }
+      if (const Function *M = modelFunction(E->Text))
+        if (M->Params.empty()) {
+          std::vector<Value> None;
+          return apply(E->Text, *M, None, *E, Out);
+        }
+      if (!Error.empty())
+        return false;
       return fail(*E, "unknown symbol '" + E->Text + "'");
     }
     if (E->isApp("ite") && E->Items.size() == 4) {
@@ -778,6 +827,31 @@ bool ModelEvaluator::evalApp(const SExpr &E, Value &Out) {
       return true;
     }
     return fail(E, "unknown operator " + Head.str());
+  }
+  // (lambda ((x S)) BODY), an array as z3 prints some.
+  if (Head.isAtom("lambda")) {
+    if (E.Items.size() != 3 || !E.Items[1].IsList ||
+        E.Items[1].Items.size() != 1 || !E.Items[1].Items[0].IsList ||
+        E.Items[1].Items[0].Items.size() != 2 ||
+        E.Items[1].Items[0].Items[0].IsList)
+      return fail(E, "a lambda of other than one parameter");
+    auto N = std::make_shared<ArrayNode>();
+    N->Kind = ArrayNode::Function;
+    N->Lambda = &E;
+    Out = Value();
+    Out.Kind = Sort::Array;
+    Out.A = std::move(N);
+    return true;
+  }
+  // (_ NAME 0): z3's reference to a helper constant it defines.
+  if (Head.isAtom("_") && E.Items.size() == 3 && !E.Items[1].IsList &&
+      E.Items[2].isAtom("0") && ModelDefs.count(E.Items[1].Text)) {
+    const Function *M = modelFunction(E.Items[1].Text);
+    if (!M || !M->Params.empty())
+      return fail(E, "a reference to '" + E.Items[1].Text +
+                         "', which the model does not define as a constant");
+    std::vector<Value> None;
+    return apply(E.Items[1].Text, *M, None, E, Out);
   }
   // (_ as-array F)
   if (Head.isAtom("_") && E.Items.size() == 3 &&
@@ -961,9 +1035,11 @@ bool ModelEvaluator::evalApp(const SExpr &E, Value &Out) {
   auto SF = ScriptFunctions.find(Name);
   if (SF != ScriptFunctions.end())
     return apply(Name, SF->second, Args, E, Out);
-  auto MF = ModelDefs.find(Name);
-  if (MF != ModelDefs.end() && !Constants.count(Name))
-    return apply(Name, MF->second, Args, E, Out);
+  if (!Constants.count(Name))
+    if (const Function *MF = modelFunction(Name))
+      return apply(Name, *MF, Args, E, Out);
+  if (!Error.empty())
+    return false;
   return fail(E, "unknown operator '" + Name + "'");
 }
 

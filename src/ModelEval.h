@@ -103,6 +103,9 @@ private:
   };
 
   bool fail(const SExpr &At, const std::string &Message);
+  /// The model's definition of Name, read on first use; null when there is
+  /// none, or (with Error set) when it cannot be read.
+  const Function *modelFunction(llvm::StringRef Name);
   bool parseSort(const SExpr &E, Sort &S);
   bool parseDefinition(const SExpr &E, std::string &Name, Function &F);
   bool eval(const SExpr &E, Value &Out);
@@ -117,7 +120,9 @@ private:
 
   std::vector<SExpr> ModelExprs, ScriptExprs;
   /// The model's definitions by name (constants and functions).
-  llvm::StringMap<Function> ModelDefs;
+  llvm::StringMap<const SExpr *> ModelDefs;
+  /// Those read so far.
+  llvm::StringMap<Function> ModelFunctions;
   std::vector<std::string> ModelOrder;
   /// The script's own functions with parameters.
   llvm::StringMap<Function> ScriptFunctions;

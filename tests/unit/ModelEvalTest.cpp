@@ -160,6 +160,13 @@ TEST(ModelEval, ModelShapes) {
        "(define-fun m () (Array (_ BitVec 8) (_ BitVec 8)) (store ((as const "
        "(Array (_ BitVec 8) (_ BitVec 8))) #x07) #x06 #x08))\n)\n",
        "#x070801"},
+      // z3 4.8's helpers (fold-rec-N, referred to as (_ fold-rec-N 0)), a
+      // sort written (_ bv N), and arrays as lambdas.
+      {"sat\n(\n  (define-fun fold-rec-3 () (_ bv 8)\n    #x2b)\n"
+       "  (define-fun x () (_ BitVec 8)\n    (bvsub (_ fold-rec-3 0) #x01))\n"
+       "  (define-fun m () (Array (_ BitVec 8) (_ BitVec 8))\n"
+       "    (lambda ((x!1 (_ BitVec 8))) (ite (= x!1 #x06) #x03 #x04)))\n)\n",
+       "#x04032a"},
       // Constants the model leaves out are zero.
       {"()", "#x000000"},
   };
@@ -190,8 +197,13 @@ TEST(ModelEval, ModelsThatDoNotFit) {
        "script: the model does not satisfy the script: assertion 1 (line 2)"},
       {"(define-fun x () (_ BitVec 16) #x002a)",
        "script: the model gives 'x' the sort (_ BitVec 16)"},
-      {"((define-fun x () (_ BitVec 8) #x2a) (define-fun y () Bool true))",
-       "script: the model gives a value to 'y', which the script does not"},
+      {"((define-fun x () (_ BitVec 8) #x2a) (define-fun v@1@y () Bool true))",
+       "script: the model gives a value to 'v@1@y', which the script does "
+       "not"},
+      {"((define-fun x () (_ BitVec 8) #x2a) (define-fun warn_3 () Bool "
+       "true))",
+       "script: the model gives a value to 'warn_3', which the script does "
+       "not"},
       {"((define-fun x () (_ BitVec 8) #x2a) (define-fun x () (_ BitVec 8) "
        "#x2a))",
        "model: not a model: 'x' is defined twice"},
@@ -204,7 +216,8 @@ TEST(ModelEval, ModelsThatDoNotFit) {
       {"(define-fun x () (_ BitVec 8) ((_ extract 16 1) #x0102))",
        "script: the script under the model: line 1: extract beyond"},
       {"(define-fun x () (_ BitVec 4000000) #x00)",
-       "model: not a model: line 1: a bit-vector sort of a width from 1"},
+       "script: the script under the model: line 1: a bit-vector sort of a "
+       "width from 1"},
       {"((define-fun x () (_ BitVec 8) (f!1 #x00)) (define-fun f!1 ((a (_ "
        "BitVec 8))) (_ BitVec 8) (f!1 a)))",
        "script: the script under the model: line 1: terms nested too deep"},
