@@ -87,6 +87,8 @@ std::string blockText(SMT2Names &Names, const BasicBlock *B) {
     return "'" + Name + "'";
   SmallVector<StringRef, 4> Parts;
   StringRef(Name).drop_front(Hash + 1).split(Parts, '#');
+  if (Parts.size() == 1 && Parts[0] == "cut")
+    return "'" + Name.substr(0, Hash) + "' beyond its bound (the cut)";
   std::string Out = "'" + Name.substr(0, Hash) + "' (iteration";
   Out += Parts.size() > 1 ? "s " : " ";
   for (size_t K = 0; K < Parts.size(); ++K)
@@ -125,6 +127,13 @@ std::string valueText(const Value &V, const Type *T) {
   if (V.V.isNegative())
     S += " (" + V.str() + ")";
   return S;
+}
+
+/// The function a call calls directly, whatever the type of the call (C
+/// calls a function declared without a prototype with its own type).
+const Function *calleeOf(const CallBase &Call) {
+  return dyn_cast<Function>(
+      Call.getCalledOperand()->stripPointerCastsAndAliases());
 }
 
 /// An outside function's call on the run.
@@ -285,7 +294,7 @@ int Decoder::run(raw_ostream &Out, raw_ostream *Harness) {
         if (Wanted && holds(Sym)) {
           GoalSymbol = Sym;
           GoalWhere = where(Names, I);
-          const Function *Callee = Call->getCalledFunction();
+          const Function *Callee = calleeOf(*Call);
           Out << "  " << (In.CutCheck ? "cut " : "warn ") << Sym
               << " reached at " << GoalWhere;
           if (Callee && !In.CutCheck)
@@ -296,7 +305,7 @@ int Decoder::run(raw_ostream &Out, raw_ostream *Harness) {
         }
         continue;
       }
-      const Function *Callee = Call->getCalledFunction();
+      const Function *Callee = calleeOf(*Call);
       if (!Callee || Callee->isIntrinsic())
         continue;
       std::optional<CallKind> Kind = In.Markers.kindOf(*Callee);
@@ -395,10 +404,8 @@ std::optional<std::string> Decoder::cLiteral(const Value &V, const Type *T,
     UsesBuffer = true;
     return std::string("(void *)quelmar_buffer");
   }
-  if (T->isFloatTy())
-    return "quelmar_float(" + Hex + ")";
-  if (T->isDoubleTy())
-    return "quelmar_double(" + Hex + ")";
+  if (T->isFloatTy() || T->isDoubleTy())
+    return Hex;
   std::optional<std::string> C = cType(T, Signed);
   if (!C)
     return std::nullopt;
@@ -459,14 +466,14 @@ void Decoder::writeHarness(raw_ostream &H, const FunctionPlan &P) {
   // The calls of the run, by callee, in order.
   std::map<const Function *, std::vector<const RunCall *>> ByCallee;
   for (const RunCall &C : Calls)
-    ByCallee[C.Call->getCalledFunction()].push_back(&C);
+    ByCallee[calleeOf(*C.Call)].push_back(&C);
 
   for (const Function &D : M) {
     if (!D.isDeclaration() || D.isIntrinsic())
       continue;
     bool Called = llvm::any_of(D.users(), [&](const User *U) {
       auto *C = dyn_cast<CallBase>(U);
-      return C && C->getCalledFunction() == &D;
+      return C && calleeOf(*C) == &D;
     });
     if (!Called)
       continue;
@@ -487,7 +494,7 @@ void Decoder::writeHarness(raw_ostream &H, const FunctionPlan &P) {
     if (!Kind && !runsAsItIs(Name) &&
         llvm::all_of(D.users(), [&](const User *U) {
           auto *C = dyn_cast<CallBase>(U);
-          if (!C || C->getCalledFunction() != &D)
+          if (!C || calleeOf(*C) != &D)
             return false;
           const Function *Caller = C->getFunction();
           return In.Markers.kindOf(*Caller) == CallKind::Warn &&
@@ -532,11 +539,15 @@ void Decoder::writeHarness(raw_ostream &H, const FunctionPlan &P) {
           Values.push_back(L ? *L : "0");
         }
       B << "  static unsigned quelmar_next;\n";
+      // Floating-point values are kept as their bits: a static initializer
+      // cannot convert them.
+      bool Bits = Ret->isFloatTy() || Ret->isDoubleTy();
       if (!Ret->isVoidTy() && !Values.empty()) {
-        B << "  static " << (Ret->isPointerTy() ? "void *const" : "const ")
-          << (Ret->isPointerTy()
-                  ? ""
-                  : *cType(Ret, !D.hasRetAttribute(Attribute::ZExt)))
+        B << "  static "
+          << (Ret->isPointerTy() ? std::string("void *const")
+              : Bits
+                  ? std::string("const unsigned long long")
+                  : "const " + *cType(Ret, !D.hasRetAttribute(Attribute::ZExt)))
           << " quelmar_values[] = {";
         for (size_t K = 0; K < Values.size(); ++K)
           B << (K ? ", " : "") << Values[K];
@@ -544,7 +555,10 @@ void Decoder::writeHarness(raw_ostream &H, const FunctionPlan &P) {
       }
       B << "  if (quelmar_next < " << Values.size() << ")\n";
       if (!Ret->isVoidTy() && !Values.empty())
-        B << "    return quelmar_values[quelmar_next++];\n";
+        B << "    return "
+          << (Bits ? (Ret->isFloatTy() ? "quelmar_float(" : "quelmar_double(")
+                   : "")
+          << "quelmar_values[quelmar_next++]" << (Bits ? ")" : "") << ";\n";
       else
         B << "    {\n      ++quelmar_next;\n      return"
           << (Ret->isVoidTy() ? "" : " 0") << ";\n    }\n";
@@ -577,7 +591,12 @@ void Decoder::writeHarness(raw_ostream &H, const FunctionPlan &P) {
         std::optional<std::string> L =
             V ? cLiteral(*V, A.getType(), !A.hasZExtAttr(), UsesBuffer)
               : std::string("0");
-        MainText += (A.getArgNo() ? ", " : "") + (L ? *L : std::string("0"));
+        std::string Arg = L ? *L : std::string("0");
+        if (A.getType()->isFloatTy() || A.getType()->isDoubleTy())
+          Arg = (A.getType()->isFloatTy() ? "quelmar_float("
+                                          : "quelmar_double(") +
+                Arg + ")";
+        MainText += (A.getArgNo() ? ", " : "") + Arg;
       }
       MainText += ");\n  printf(\"quelmar harness: the run ended without "
                   "reaching a warn\\n\");\n  return 0;\n}\n";

@@ -178,82 +178,161 @@ const ModelEvaluator::Function *ModelEvaluator::modelFunction(StringRef Name) {
   auto It = ModelDefs.find(Name);
   if (It == ModelDefs.end())
     return nullptr;
+  auto Tree = std::make_unique<std::vector<SExpr>>();
+  std::string ReadError;
+  if (!readSExprs(It->second.first, *Tree, ReadError, It->second.second) ||
+      Tree->size() != 1) {
+    if (Error.empty())
+      Error = "the model's definition of '" + Name.str() +
+              "': " + (ReadError.empty() ? "not one expression" : ReadError);
+    return nullptr;
+  }
   std::string Defined;
   Function F;
-  if (!parseDefinition(*It->second, Defined, F))
+  if (!parseDefinition(Tree->front(), Defined, F))
     return nullptr;
+  ModelTrees.push_back(std::move(Tree));
   return &(ModelFunctions[Name] = F);
 }
 
+namespace {
+
+/// The atom at Pos (a symbol or keyword), or nothing.
+StringRef atomAt(StringRef Text, size_t Pos) {
+  size_t End = Pos;
+  while (End < Text.size() &&
+         !StringRef(" \t\r\n\f\v();\"|").contains(Text[End]))
+    ++End;
+  return Text.slice(Pos, End);
+}
+
+} // namespace
+
 bool ModelEvaluator::readModel(StringRef Text, std::string &Err) {
   Error.clear();
-  ModelExprs.clear();
   ModelDefs.clear();
   ModelFunctions.clear();
+  ModelTrees.clear();
   ModelOrder.clear();
-  std::string ReadError;
-  if (!readSExprs(Text, ModelExprs, ReadError)) {
-    Err = "the model is not complete SMT-LIB text: " + ReadError;
-    return false;
-  }
+  ModelText = Text.str();
+  StringRef T = ModelText;
   bool Found = false;
-  // The definitions, top-level or in one list (with z3's old "model" head).
-  std::vector<const SExpr *> Defs;
-  for (const SExpr &E : ModelExprs) {
-    if (E.isAtom("sat"))
-      continue;
-    if (E.isAtom("unsat") || E.isAtom("unknown") || E.isAtom("timeout")) {
-      Err = "the solver answered '" + E.Text + "': there is no model";
-      return false;
-    }
-    if (E.isApp("error")) {
-      std::string Text = E.Items.size() > 1 ? E.Items[1].Text : "";
-      if (Text.size() >= 2 && Text.front() == '"' && Text.back() == '"')
-        Text = Text.substr(1, Text.size() - 2);
-      Err = "the solver reported an error: " + printableText(Text);
-      return false;
-    }
-    if (E.isApp("define-fun")) {
-      Defs.push_back(&E);
-      Found = true;
-      continue;
-    }
-    if (E.IsList) {
-      bool Model = true;
-      size_t First = E.isApp("model") ? 1 : 0;
-      for (size_t K = First; K < E.Items.size(); ++K)
-        Model &= E.Items[K].isApp("define-fun");
-      if (Model) {
-        for (size_t K = First; K < E.Items.size(); ++K)
-          Defs.push_back(&E.Items[K]);
-        Found = true;
-        continue;
-      }
-    }
-    Err = "not a model: line " + std::to_string(E.Line) +
-          ": expected 'sat' or a list of define-fun, found " +
-          printableText(E.str());
+  unsigned Line = 1;
+  auto Truncated = [&](unsigned At) {
+    Err = "the model is not complete SMT-LIB text: line " + std::to_string(At) +
+          ": '(' without a matching ')' (the text ends "
+          "inside it)";
     return false;
-  }
-  if (!Found) {
-    Err = "no model in the text (expected the answer to (get-model))";
-    return false;
-  }
-  // Definitions are read when the script needs them: z3 also prints the
-  // values of defined symbols and its own helpers, in shapes of its own.
-  for (const SExpr *D : Defs) {
-    if (D->Items.size() != 5 || D->Items[1].IsList || !D->Items[2].IsList) {
-      Err = "not a model: line " + std::to_string(D->Line) +
-            ": a define-fun of the wrong shape: " + printableText(D->str());
+  };
+  // One definition: "(define-fun NAME PARAMS SORT BODY)", its items only
+  // counted here.
+  auto Definition = [&](size_t Start, size_t End, unsigned At) {
+    unsigned L = At;
+    size_t P = skipBlanks(T, Start + 1, L);
+    std::vector<StringRef> Items;
+    while (P < End && T[P] != ')') {
+      size_t E = skipSExpr(T, P, L);
+      if (E == StringRef::npos || E > End)
+        break;
+      Items.push_back(T.slice(P, E));
+      P = skipBlanks(T, E, L);
+    }
+    if (Items.empty() || Items[0] != "define-fun") {
+      Err = "not a model: line " + std::to_string(At) +
+            ": expected 'sat' or a list of define-fun, found " +
+            printableText(T.slice(Start, std::min(End, Start + 80)));
       return false;
     }
-    const std::string &Name = D->Items[1].Text;
+    if (Items.size() != 5 || Items[1].starts_with("(") ||
+        !Items[2].starts_with("(")) {
+      Err = "not a model: line " + std::to_string(At) +
+            ": a define-fun of the wrong shape: " +
+            printableText(T.slice(Start, std::min(End, Start + 80)));
+      return false;
+    }
+    std::string Name = Items[1].str();
+    if (Name.size() >= 2 && Name.front() == '|' && Name.back() == '|')
+      Name = Name.substr(1, Name.size() - 2);
     if (ModelDefs.count(Name)) {
       Err = "not a model: '" + printableText(Name) + "' is defined twice";
       return false;
     }
     ModelOrder.push_back(Name);
-    ModelDefs[Name] = D;
+    ModelDefs[Name] = {T.slice(Start, End), At};
+    Found = true;
+    return true;
+  };
+  size_t Pos = skipBlanks(T, 0, Line);
+  while (Pos < T.size()) {
+    unsigned At = Line;
+    if (T[Pos] == ')') {
+      Err = "the model is not complete SMT-LIB text: line " +
+            std::to_string(At) + ": ')' without a matching '('";
+      return false;
+    }
+    size_t End = skipSExpr(T, Pos, Line);
+    if (End == StringRef::npos)
+      return Truncated(At);
+    if (T[Pos] != '(') {
+      StringRef Word = T.slice(Pos, End);
+      if (Word == "sat") {
+        Pos = skipBlanks(T, End, Line);
+        continue;
+      }
+      if (Word == "unsat" || Word == "unknown" || Word == "timeout")
+        Err = "the solver answered '" + Word.str() + "': there is no model";
+      else
+        Err = "not a model: line " + std::to_string(At) +
+              ": expected 'sat' or a list of define-fun, found " +
+              printableText(Word.take_front(80));
+      return false;
+    }
+    unsigned L = At;
+    size_t First = skipBlanks(T, Pos + 1, L);
+    StringRef Head = atomAt(T, First);
+    if (Head == "error") {
+      std::vector<SExpr> E;
+      std::string ReadError;
+      std::string Message;
+      if (readSExprs(T.slice(Pos, End), E, ReadError) && E.size() == 1 &&
+          E[0].Items.size() > 1)
+        Message = E[0].Items[1].Text;
+      if (Message.size() >= 2 && Message.front() == '"' &&
+          Message.back() == '"')
+        Message = Message.substr(1, Message.size() - 2);
+      Err = "the solver reported an error: " + printableText(Message);
+      return false;
+    }
+    if (Head == "define-fun") {
+      if (!Definition(Pos, End, At))
+        return false;
+    } else {
+      // A list of definitions, with z3's old "model" head or none.
+      size_t P = First;
+      if (Head == "model")
+        P = skipBlanks(T, First + Head.size(), L);
+      while (P < End && T[P] != ')') {
+        unsigned ItemLine = L;
+        size_t E = skipSExpr(T, P, L);
+        if (E == StringRef::npos || E > End)
+          return Truncated(ItemLine);
+        if (T[P] != '(') {
+          Err = "not a model: line " + std::to_string(ItemLine) +
+                ": expected 'sat' or a list of define-fun, found " +
+                printableText(T.slice(P, E).take_front(80));
+          return false;
+        }
+        if (!Definition(P, E, ItemLine))
+          return false;
+        P = skipBlanks(T, E, L);
+      }
+      Found = true;
+    }
+    Pos = skipBlanks(T, End, Line);
+  }
+  if (!Found) {
+    Err = "no model in the text (expected the answer to (get-model))";
+    return false;
   }
   return true;
 }

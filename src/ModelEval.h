@@ -118,9 +118,15 @@ private:
   bool defaultValue(const Sort &S, Value &Out);
   bool sortOf(const Value &V, const Sort &Expected) const;
 
-  std::vector<SExpr> ModelExprs, ScriptExprs;
+  std::vector<SExpr> ScriptExprs;
   /// The model's definitions by name (constants and functions).
-  llvm::StringMap<const SExpr *> ModelDefs;
+  /// The text of each of the model's definitions, and its first line: a
+  /// definition is read into a tree only when the script uses it (z3 also
+  /// prints the value of every defined symbol, in far more text than the
+  /// script).
+  llvm::StringMap<std::pair<llvm::StringRef, unsigned>> ModelDefs;
+  std::vector<std::unique_ptr<std::vector<SExpr>>> ModelTrees;
+  std::string ModelText;
   /// Those read so far.
   llvm::StringMap<Function> ModelFunctions;
   std::vector<std::string> ModelOrder;

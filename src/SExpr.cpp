@@ -33,10 +33,78 @@ bool endsAtom(char C) {
 
 } // namespace
 
-bool readSExprs(StringRef Text, std::vector<SExpr> &Out, std::string &Error) {
+size_t skipBlanks(StringRef Text, size_t Pos, unsigned &Line) {
+  while (Pos < Text.size()) {
+    char C = Text[Pos];
+    if (C == '\n')
+      ++Line;
+    if (C == ';') {
+      while (Pos < Text.size() && Text[Pos] != '\n')
+        ++Pos;
+      continue;
+    }
+    if (!isBlank(C))
+      break;
+    ++Pos;
+  }
+  return Pos;
+}
+
+size_t skipSExpr(StringRef Text, size_t Pos, unsigned &Line) {
+  size_t Depth = 0, N = Text.size();
+  while (Pos < N) {
+    char C = Text[Pos];
+    if (C == '\n') {
+      ++Line;
+      ++Pos;
+    } else if (isBlank(C)) {
+      ++Pos;
+    } else if (C == ';') {
+      while (Pos < N && Text[Pos] != '\n')
+        ++Pos;
+    } else if (C == '(') {
+      ++Depth;
+      ++Pos;
+    } else if (C == ')') {
+      if (!Depth)
+        return StringRef::npos;
+      ++Pos;
+      if (!--Depth)
+        return Pos;
+    } else if (C == '|' || C == '"') {
+      ++Pos;
+      for (;;) {
+        if (Pos >= N)
+          return StringRef::npos;
+        if (Text[Pos] == '\n')
+          ++Line;
+        if (Text[Pos] == C) {
+          if (C == '"' && Pos + 1 < N && Text[Pos + 1] == '"') {
+            Pos += 2;
+            continue;
+          }
+          break;
+        }
+        ++Pos;
+      }
+      ++Pos;
+      if (!Depth)
+        return Pos;
+    } else {
+      while (Pos < N && !endsAtom(Text[Pos]))
+        ++Pos;
+      if (!Depth)
+        return Pos;
+    }
+  }
+  return StringRef::npos;
+}
+
+bool readSExprs(StringRef Text, std::vector<SExpr> &Out, std::string &Error,
+                unsigned FirstLine) {
   // The lists being read, innermost last; the top level is Out itself.
   std::vector<SExpr> Open;
-  unsigned Line = 1;
+  unsigned Line = FirstLine;
   auto Fail = [&](unsigned At, const std::string &What) {
     Error = "line " + std::to_string(At) + ": " + What;
     return false;

@@ -44,7 +44,15 @@ constexpr unsigned MaxSExprDepth = 20000;
 /// message (naming the line) in Error on unbalanced parentheses, an
 /// unterminated string or quoted symbol, or nesting beyond MaxSExprDepth.
 bool readSExprs(llvm::StringRef Text, std::vector<SExpr> &Out,
-                std::string &Error);
+                std::string &Error, unsigned FirstLine = 1);
+
+/// Skips blanks and comments from Pos; counts the lines passed in Line.
+size_t skipBlanks(llvm::StringRef Text, size_t Pos, unsigned &Line);
+
+/// The position just after the expression that starts at Pos (an atom, a
+/// string, a quoted symbol or a balanced list), without building it;
+/// npos when the text ends inside it or Pos is at a ')'. Counts lines.
+size_t skipSExpr(llvm::StringRef Text, size_t Pos, unsigned &Line);
 
 } // namespace quelmar
 

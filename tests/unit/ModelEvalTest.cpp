@@ -233,6 +233,12 @@ TEST(ModelEval, ModelsThatDoNotFit) {
 TEST(ModelEval, DeepNesting) {
   std::string Deep(100000, '(');
   std::string Got = evaluate("x", "(_ BitVec 8)", Deep);
+  EXPECT_NE(Got.find("not complete"), std::string::npos) << Got;
+  // Balanced: the definition is read when the script needs it.
+  Got = evaluate("x", "(_ BitVec 8)",
+                 "((define-fun x () (_ BitVec 8) " + Deep +
+                     std::string(100000, ')') + "))",
+                 "(declare-fun x () (_ BitVec 8))\n");
   EXPECT_NE(Got.find("nested more than"), std::string::npos) << Got;
   // Deep but accepted: a term of 19000 nested bvnot is evaluated or
   // refused with a message.
