@@ -211,6 +211,7 @@ StringRef atomAt(StringRef Text, size_t Pos) {
 bool ModelEvaluator::readModel(StringRef Text, std::string &Err) {
   Error.clear();
   ModelDefs.clear();
+  ModelValues.clear();
   ModelFunctions.clear();
   ModelTrees.clear();
   ModelOrder.clear();
@@ -237,6 +238,21 @@ bool ModelEvaluator::readModel(StringRef Text, std::string &Err) {
       Items.push_back(T.slice(P, E));
       P = skipBlanks(T, E, L);
     }
+    if (Items.size() == 2 && !Items[0].starts_with("(") &&
+        Items[0] != "define-fun") {
+      // (NAME TERM), a pair of a (get-value ...) answer.
+      std::string Name = Items[0].str();
+      if (Name.size() >= 2 && Name.front() == '|' && Name.back() == '|')
+        Name = Name.substr(1, Name.size() - 2);
+      if (ModelDefs.count(Name) || ModelValues.count(Name)) {
+        Err = "not a model: '" + printableText(Name) + "' is defined twice";
+        return false;
+      }
+      ModelOrder.push_back(Name);
+      ModelValues[Name] = {Items[1], At};
+      Found = true;
+      return true;
+    }
     if (Items.empty() || Items[0] != "define-fun") {
       Err = "not a model: line " + std::to_string(At) +
             ": expected 'sat' or a list of define-fun, found " +
@@ -253,7 +269,7 @@ bool ModelEvaluator::readModel(StringRef Text, std::string &Err) {
     std::string Name = Items[1].str();
     if (Name.size() >= 2 && Name.front() == '|' && Name.back() == '|')
       Name = Name.substr(1, Name.size() - 2);
-    if (ModelDefs.count(Name)) {
+    if (ModelDefs.count(Name) || ModelValues.count(Name)) {
       Err = "not a model: '" + printableText(Name) + "' is defined twice";
       return false;
     }
@@ -378,7 +394,29 @@ bool ModelEvaluator::evaluateScript(StringRef Text, std::string &Err) {
       if (!parseSort(C.Items.back(), S))
         break;
       Value V;
-      if (ModelDefs.count(Name)) {
+      auto Pair = ModelValues.find(Name);
+      if (Pair != ModelValues.end()) {
+        auto Tree = std::make_unique<std::vector<SExpr>>();
+        std::string ReadError;
+        if (!readSExprs(Pair->second.first, *Tree, ReadError,
+                        Pair->second.second) ||
+            Tree->size() != 1) {
+          Err = "the model's value of '" + printableText(Name) +
+                "': " + (ReadError.empty() ? "not one term" : ReadError);
+          return false;
+        }
+        Used[Name] = true;
+        const SExpr &Term = Tree->front();
+        ModelTrees.push_back(std::move(Tree));
+        if (!eval(Term, V))
+          break;
+        if (!sortOf(V, S)) {
+          Err = "the model gives '" + printableText(Name) +
+                "' a value of another sort than the script's " + S.str() +
+                ": the model is of another script";
+          return false;
+        }
+      } else if (ModelDefs.count(Name)) {
         const Function *FP = modelFunction(Name);
         if (!FP)
           break;
@@ -398,25 +436,17 @@ bool ModelEvaluator::evaluateScript(StringRef Text, std::string &Err) {
                "the model's value of '" + Name + "' is not a " + S.str());
           break;
         }
-        if (V.Kind == Sort::Array) {
-          // Reads of it that no store of the run covers are its initial
-          // contents.
-          auto N = std::make_shared<ArrayNode>();
-          N->Kind = ArrayNode::Named;
-          N->Parent = V.A;
-          N->Name = Name;
-          V.A = std::move(N);
-        }
-      } else {
-        if (!defaultValue(S, V))
-          break;
-        if (V.Kind == Sort::Array) {
-          auto N = std::make_shared<ArrayNode>(*V.A);
-          N->Kind = ArrayNode::Named;
-          N->Parent = V.A;
-          N->Name = Name;
-          V.A = std::move(N);
-        }
+      } else if (!defaultValue(S, V)) {
+        break;
+      }
+      if (V.Kind == Sort::Array) {
+        // Reads of it that no store of the run covers are its initial
+        // contents.
+        auto N = std::make_shared<ArrayNode>();
+        N->Kind = ArrayNode::Named;
+        N->Parent = V.A;
+        N->Name = Name;
+        V.A = std::move(N);
       }
       Constants[Name] = std::move(V);
       ConstantSorts[Name] = S;
@@ -426,7 +456,7 @@ bool ModelEvaluator::evaluateScript(StringRef Text, std::string &Err) {
       Function F;
       if (!parseDefinition(C, Name, F))
         break;
-      if (ModelDefs.count(Name))
+      if (ModelDefs.count(Name) || ModelValues.count(Name))
         Used[Name] = true;
       if (!F.Params.empty()) {
         ScriptFunctions[Name] = F;

@@ -125,6 +125,8 @@ private:
   /// prints the value of every defined symbol, in far more text than the
   /// script).
   llvm::StringMap<std::pair<llvm::StringRef, unsigned>> ModelDefs;
+  /// The values of a (get-value ...) answer: the text of each term.
+  llvm::StringMap<std::pair<llvm::StringRef, unsigned>> ModelValues;
   std::vector<std::unique_ptr<std::vector<SExpr>>> ModelTrees;
   std::string ModelText;
   /// Those read so far.

@@ -27,7 +27,8 @@ verdict is printed, and after a sat the cuts that z3's model reaches
 ("cuts reached: cut_<k>@...").
 
 Every sat of the warn question is also explained by quelmar itself: z3's
-model (z3 -model) goes to quelmar --explain with the same flags, and the
+answer to the replay's (get-value ...) of every declared symbol goes to
+quelmar --explain with the same flags, and the
 harness it writes (--harness) is compiled with the program at -O0 and at
 -O1 (with the clang options given) and run: each run must reach the warn
 (status 1 and the harness's line). Its lines go to standard error
@@ -86,9 +87,6 @@ def harness_replay():
     """Explains z3's model with quelmar and runs the harness it writes with
     the program, at -O0 and -O1; True when both runs reach the warn."""
     model, harness, run = prefix + ".model", prefix + ".harness.c", prefix + ".run"
-    r = subprocess.run(["z3", "-model", smt2], capture_output=True, text=True, timeout=300)
-    with open(model, "w") as f:
-        f.write(r.stdout)
     e = subprocess.run(["quelmar", "--smt2", ll] + flags + ["--explain", model, "--harness", harness, "-o", run],
                        capture_output=True, text=True)
     if e.returncode != 0:
@@ -115,10 +113,11 @@ def harness_replay():
 
 
 if answer == "sat":
-    confirmed = harness_replay()
     record = {}
-    reached, line = replay.replay(prepared if translated else ll, smt2, quelmar_args=flags, record=record)
+    reached, line = replay.replay(prepared if translated else ll, smt2, quelmar_args=flags, record=record,
+                                  keep_model=prefix + ".model")
     print(line)
+    confirmed = harness_replay()
     if reached and translated:
         reached, line = replay.replay_original(ll, record, quelmar_args=flags, follow=follow)
         print(line)

@@ -167,6 +167,11 @@ TEST(ModelEval, ModelShapes) {
        "  (define-fun m () (Array (_ BitVec 8) (_ BitVec 8))\n"
        "    (lambda ((x!1 (_ BitVec 8))) (ite (= x!1 #x06) #x03 #x04)))\n)\n",
        "#x04032a"},
+      // The answer to (get-value (x c m)), as z3 and cvc5 print it.
+      {"sat\n((x #x2a)\n (c true)\n (m (let ((a!1 (store ((as const (Array "
+       "(_ BitVec 8) (_ BitVec 8))) #x00) #x05 #x07))) (store a!1 #x06 "
+       "#x08))))\n",
+       "#x07082a"},
       // Constants the model leaves out are zero.
       {"()", "#x000000"},
   };
@@ -197,6 +202,8 @@ TEST(ModelEval, ModelsThatDoNotFit) {
        "script: the model does not satisfy the script: assertion 1 (line 2)"},
       {"(define-fun x () (_ BitVec 16) #x002a)",
        "script: the model gives 'x' the sort (_ BitVec 16)"},
+      {"((x #x002a))", "script: the model gives 'x' a value of another sort"},
+      {"((x #x2a) (x #x2a))", "model: not a model: 'x' is defined twice"},
       {"((define-fun x () (_ BitVec 8) #x2a) (define-fun v@1@y () Bool true))",
        "script: the model gives a value to 'v@1@y', which the script does "
        "not"},
