@@ -11,12 +11,21 @@
 #include "llvm/ADT/StringSet.h"
 #include "llvm/Analysis/TargetLibraryInfo.h"
 #include "llvm/IR/CFG.h"
+#include "llvm/IR/DebugInfoMetadata.h"
 #include "llvm/IR/Function.h"
 #include "llvm/IR/InstrTypes.h"
 #include "llvm/IR/Instructions.h"
 #include "llvm/IR/Module.h"
+#include "llvm/Support/FileSystem.h"
+#include "llvm/Support/Format.h"
+#include "llvm/Support/MemoryBuffer.h"
+#include "llvm/Support/Path.h"
+#include "llvm/Support/SHA256.h"
 #include "llvm/Support/raw_ostream.h"
 #include "llvm/TargetParser/Triple.h"
+
+#include <array>
+#include <ctime>
 
 #include <map>
 #include <optional>
@@ -148,7 +157,7 @@ public:
   Decoder(const ExplainInput &In, raw_ostream &Diag)
       : In(In), Diag(Diag), Names(*In.M), Numbering(In.Markers) {}
 
-  int run(raw_ostream &Out, raw_ostream *Harness);
+  int run(raw_ostream &Out, raw_ostream *Harness, raw_ostream *Witness);
 
 private:
   bool holds(StringRef Symbol) const {
@@ -166,6 +175,7 @@ private:
   std::optional<std::string> prototype(const Function &F,
                                        const std::string &Name) const;
   void writeHarness(raw_ostream &H, const FunctionPlan &P);
+  bool writeWitness(raw_ostream &W, const FunctionPlan &P);
 
   const ExplainInput &In;
   raw_ostream &Diag;
@@ -177,10 +187,11 @@ private:
   // The run decoded.
   std::vector<RunCall> Calls;
   std::string GoalSymbol, GoalWhere;
+  const CallBase *GoalCall = nullptr;
   std::vector<std::string> Notes;
 };
 
-int Decoder::run(raw_ostream &Out, raw_ostream *Harness) {
+int Decoder::run(raw_ostream &Out, raw_ostream *Harness, raw_ostream *Witness) {
   std::string Error;
   if (!Eval.readModel(In.Model, Error))
     return refuse(Error);
@@ -294,6 +305,7 @@ int Decoder::run(raw_ostream &Out, raw_ostream *Harness) {
         if (Wanted && holds(Sym)) {
           GoalSymbol = Sym;
           GoalWhere = where(Names, I);
+          GoalCall = Call;
           const Function *Callee = calleeOf(*Call);
           Out << "  " << (In.CutCheck ? "cut " : "warn ") << Sym
               << " reached at " << GoalWhere;
@@ -357,6 +369,8 @@ int Decoder::run(raw_ostream &Out, raw_ostream *Harness) {
                   (In.CutCheck ? "cut" : "warn") + " it reaches");
   if (Harness)
     writeHarness(*Harness, P);
+  if (Witness && !writeWitness(*Witness, P))
+    return 1;
   for (const std::string &N : Notes)
     Out << "  note: " << N << "\n";
   return 0;
@@ -633,11 +647,129 @@ void Decoder::writeHarness(raw_ostream &H, const FunctionPlan &P) {
     H << "\n" << MainText;
 }
 
+/// A YAML string in double quotes.
+std::string yamlString(StringRef Text) {
+  std::string Out = "\"";
+  for (unsigned char C : Text) {
+    if (C == '"' || C == '\\')
+      Out += '\\';
+    if (C >= 0x20 && C < 0x7f)
+      Out += char(C);
+    else
+      Out += "\\x" + toHex(ArrayRef<uint8_t>(C), /*LowerCase=*/true);
+  }
+  return Out + "\"";
+}
+
+/// The path of the file a location names, its directory prepended when it
+/// is relative.
+std::string sourcePath(const DILocation &L) {
+  SmallString<256> Path(L.getFilename());
+  if (!sys::path::is_absolute(Path) && !L.getDirectory().empty()) {
+    Path = L.getDirectory();
+    sys::path::append(Path, L.getFilename());
+  }
+  return Path.str().str();
+}
+
+bool Decoder::writeWitness(raw_ostream &W, const FunctionPlan &P) {
+  // Every waypoint needs a place in the source.
+  const DILocation *Target = GoalCall ? GoalCall->getDebugLoc().get() : nullptr;
+  if (!Target || !Target->getLine()) {
+    Diag << "quelmar: --witness: the warn the run reaches has no source "
+            "location (compile with clang -g; warns of the checks are no "
+            "calls)\n";
+    return false;
+  }
+  std::string File = sourcePath(*Target);
+  std::string Hash;
+  if (auto Buffer = MemoryBuffer::getFile(File)) {
+    std::array<uint8_t, 32> Digest =
+        SHA256::hash(arrayRefFromStringRef((*Buffer)->getBuffer()));
+    Hash = toHex(Digest, /*LowerCase=*/true);
+  } else {
+    Diag << "quelmar: --witness: cannot read the source file '"
+         << printableText(File) << "' to hash it\n";
+    return false;
+  }
+  // A UUID made from the hash of the source and the model.
+  std::array<uint8_t, 32> Id = SHA256::hash(
+      arrayRefFromStringRef((Hash + In.Model.str()).substr(0, 1 << 20)));
+  Id[6] = (Id[6] & 0x0f) | 0x40;
+  Id[8] = (Id[8] & 0x3f) | 0x80;
+  std::string U = toHex(ArrayRef<uint8_t>(Id).take_front(16), true);
+  std::string Uuid = U.substr(0, 8) + "-" + U.substr(8, 4) + "-" +
+                     U.substr(12, 4) + "-" + U.substr(16, 4) + "-" +
+                     U.substr(20, 12);
+  std::time_t Now = std::time(nullptr);
+  std::tm Utc;
+  gmtime_r(&Now, &Utc);
+  char Time[32];
+  std::strftime(Time, sizeof(Time), "%Y-%m-%dT%H:%M:%SZ", &Utc);
+  const Function *WarnFn = calleeOf(*GoalCall);
+  std::string Warn = WarnFn ? WarnFn->getName().str() : "verif_warn";
+  unsigned PointerBits = In.M->getDataLayout().getPointerSizeInBits();
+
+  W << "- entry_type: violation_sequence\n"
+    << "  metadata:\n"
+    << "    format_version: \"2.0\"\n"
+    << "    uuid: " << yamlString(Uuid) << "\n"
+    << "    creation_time: " << yamlString(Time) << "\n"
+    << "    producer:\n"
+    << "      name: \"quelmar\"\n"
+    << "      version: " << yamlString(QUELMAR_VERSION) << "\n"
+    << "    task:\n"
+    << "      input_files:\n"
+    << "        - " << yamlString(File) << "\n"
+    << "      input_file_hashes:\n"
+    << "        " << yamlString(File) << ": " << yamlString(Hash) << "\n"
+    << "      specification: " << yamlString("G ! call(" + Warn + "())") << "\n"
+    << "      data_model: " << (PointerBits == 32 ? "ILP32" : "LP64") << "\n"
+    << "      language: C\n"
+    << "  content:\n";
+  auto Location = [&](const DILocation &L) {
+    W << "            location:\n"
+      << "              file_name: " << yamlString(sourcePath(L)) << "\n"
+      << "              line: " << L.getLine() << "\n";
+    if (L.getColumn())
+      W << "              column: " << L.getColumn() << "\n";
+  };
+  // Each value an outside function returns: a function_return waypoint at
+  // its call.
+  for (const RunCall &C : Calls) {
+    const DILocation *L = C.Call->getDebugLoc().get();
+    const Type *T = C.Call->getType();
+    if (!L || !L->getLine() || !C.Result || C.Result->Kind == Sort::Array ||
+        !(T->isIntegerTy()) || C.Result->V.getBitWidth() > 64)
+      continue;
+    std::string Value =
+        C.Result->Kind == Sort::Bool
+            ? std::string(C.Result->B ? "1" : "0")
+            : toString(C.Result->V, 10,
+                       /*Signed=*/
+                       !calleeOf(*C.Call)->hasRetAttribute(Attribute::ZExt));
+    W << "    - segment:\n"
+      << "        - waypoint:\n"
+      << "            type: function_return\n"
+      << "            action: follow\n"
+      << "            constraint:\n"
+      << "              value: " << yamlString("\\result == " + Value) << "\n"
+      << "              format: c_expression\n";
+    Location(*L);
+  }
+  W << "    - segment:\n"
+    << "        - waypoint:\n"
+    << "            type: target\n"
+    << "            action: follow\n";
+  Location(*Target);
+  return true;
+}
+
 } // namespace
 
 int explainModel(const ExplainInput &In, raw_ostream &Out, raw_ostream *Harness,
-                 raw_ostream &Diag) {
-  return Decoder(In, Diag).run(Out, Harness);
+                 raw_ostream &Diag, raw_ostream *Witness) {
+  return Decoder(In, Diag).run(Out, Harness, Witness);
 }
 
 } // namespace quelmar

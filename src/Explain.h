@@ -48,11 +48,15 @@ struct ExplainInput {
   std::string InputName, ModelName;
 };
 
-/// Writes the run of the model to Out and, when Harness is set, the C file
-/// that replays it. Returns 0, or 1 with a message on Diag when the model
-/// is not a model of the script, or its blocks are not a run.
+/// Writes the run of the model to Out, when Harness is set the C file that
+/// replays it, and when Witness is set the run as an SV-COMP violation
+/// witness (YAML, format 2.0: a function_return waypoint for each value an
+/// outside function returns, the target at the warn; it needs debug
+/// information). Returns 0, or 1 with a message on Diag when the model is
+/// not a model of the script, or its blocks are not a run.
 int explainModel(const ExplainInput &In, llvm::raw_ostream &Out,
-                 llvm::raw_ostream *Harness, llvm::raw_ostream &Diag);
+                 llvm::raw_ostream *Harness, llvm::raw_ostream &Diag,
+                 llvm::raw_ostream *Witness = nullptr);
 
 } // namespace quelmar
 

@@ -213,15 +213,17 @@ int execute::exec(std::string input, std::string output,
 }
 
 int execute::explain(std::string input, std::string model, std::string output,
-                     std::string harness, TranslateOptions Options) {
+                     std::string harness, std::string witness,
+                     TranslateOptions Options) {
   if (input == "-" && model == "-") {
     errs() << "quelmar: --explain: the module and the model cannot both be "
               "read from standard input\n";
     return 1;
   }
-  for (const std::string *Path : {&output, &harness})
+  for (const std::string *Path : {&output, &harness, &witness})
     if (!Path->empty() && (sameFile(input, *Path) || sameFile(model, *Path) ||
-                           (Path == &harness && sameFile(output, *Path)))) {
+                           (Path != &output && sameFile(output, *Path)) ||
+                           (Path == &witness && sameFile(harness, *Path)))) {
       errs() << "quelmar: output '" << *Path
              << "' is the input, the model or the other output; refusing to "
                 "overwrite it\n";
@@ -269,14 +271,16 @@ int execute::explain(std::string input, std::string model, std::string output,
   In.Model = (*ModelBuffer)->getBuffer();
   In.InputName = input;
   In.ModelName = model;
-  std::string Run, Harness;
-  raw_string_ostream RunOut(Run), HarnessOut(Harness);
-  if (explainModel(In, RunOut, harness.empty() ? nullptr : &HarnessOut, errs()))
+  std::string Run, Harness, Witness;
+  raw_string_ostream RunOut(Run), HarnessOut(Harness), WitnessOut(Witness);
+  if (explainModel(In, RunOut, harness.empty() ? nullptr : &HarnessOut, errs(),
+                   witness.empty() ? nullptr : &WitnessOut))
     return 1;
 
   for (auto [Path, Text] :
        {std::pair<const std::string *, std::string *>{&output, &Run},
-        {&harness, &Harness}}) {
+        {&harness, &Harness},
+        {&witness, &Witness}}) {
     if (Path->empty())
       continue;
     std::error_code EC;

@@ -99,10 +99,12 @@ public:
   /// Translates the module at input into a script in memory, reads the
   /// model a solver printed for that script from model ("-": standard
   /// input), and writes the run it stands for to output ("-": standard
-  /// output) and, when harness is not empty, the C file that replays it.
+  /// output), when harness is not empty the C file that replays it, and
+  /// when witness is not empty the run as an SV-COMP violation witness.
   /// Returns 0, or 1 with a message (no output file left behind).
   int explain(std::string input, std::string model, std::string output,
-              std::string harness, TranslateOptions Options);
+              std::string harness, std::string witness,
+              TranslateOptions Options);
 };
 
 } // namespace quelmar

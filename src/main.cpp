@@ -38,6 +38,7 @@ uint64_t maxinstructions = 2000000;
 bool maxinstructionsgiven = false;
 std::string explainname;
 std::string harnessname;
+std::string witnessname;
 
 static const char *Usage =
     "Usage: quelmar [--smt2 [--entry NAME] [--check-ub] [--check-overflow]\n"
@@ -46,7 +47,7 @@ static const char *Usage =
     "               [--stop-on NAME] [--assume-on NAME] [--unwind N]\n"
     "               [--unwind-loop FUNCTION:BLOCK=N] [--unwind-check]\n"
     "               [--max-instructions N]\n"
-    "               [--explain MODEL [--harness FILE]]]\n"
+    "               [--explain MODEL [--harness FILE] [--witness FILE]]]\n"
     "               [--prepared FILE] [-i] INPUT [-o OUTPUT]\n"
     "Translates an LLVM IR module (bitcode or text; '-' reads standard input)\n"
     "into an SMT-LIB 1.2 benchmark (default output out.smt; '-' writes\n"
@@ -94,6 +95,8 @@ static const char *Usage =
     "                    '-')\n"
     "  --harness FILE    with --explain: also write a C file that replays\n"
     "                    the run when linked with the program\n"
+    "  --witness FILE    with --explain: also write the run as an SV-COMP\n"
+    "                    violation witness (YAML, format 2.0; needs -g)\n"
     "  --help     show this text\n"
     "  --version  show the version\n";
 
@@ -150,7 +153,8 @@ static bool isValueFlag(const char *A) {
   return !std::strcmp(A, "--entry") || !std::strcmp(A, "--prepared") ||
          !std::strcmp(A, "--unwind") || !std::strcmp(A, "--unwind-loop") ||
          !std::strcmp(A, "--max-instructions") ||
-         !std::strcmp(A, "--explain") || !std::strcmp(A, "--harness");
+         !std::strcmp(A, "--explain") || !std::strcmp(A, "--harness") ||
+         !std::strcmp(A, "--witness");
 }
 
 /// The largest bound accepted: each unit is a copy of every loop body.
@@ -281,6 +285,8 @@ void check_args(int argc, char **argv) {
         explainname = argv[i + 1];
       else if (!std::strcmp(A, "--harness"))
         harnessname = argv[i + 1];
+      else if (!std::strcmp(A, "--witness"))
+        witnessname = argv[i + 1];
       else
         takeBound(A, argv[i + 1]);
       i += 2;
@@ -345,8 +351,8 @@ void check_args(int argc, char **argv) {
   }
   if (!explainname.empty() && !smt2output)
     reject("quelmar: --explain needs --smt2\n");
-  if (!harnessname.empty() && explainname.empty())
-    reject("quelmar: --harness needs --explain\n");
+  if ((!harnessname.empty() || !witnessname.empty()) && explainname.empty())
+    reject("quelmar: --harness and --witness need --explain\n");
   if (!OutputGiven)
     outputfilename = !explainname.empty() ? "-"
                      : smt2output         ? "out.smt2"
@@ -409,6 +415,6 @@ int main(int argc, char **argv) {
   quelmar::execute E;
   if (!explainname.empty())
     return E.explain(inputfilename, explainname, outputfilename, harnessname,
-                     Options);
+                     witnessname, Options);
   return E.exec(inputfilename, outputfilename, Options);
 }

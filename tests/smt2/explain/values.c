@@ -20,6 +20,35 @@
 // RUN:   done; \
 // RUN: done > all.txt
 // RUN: FileCheck --input-file=all.txt %s
+// The run as an SV-COMP violation witness: a function_return waypoint for
+// each input, the target at the warn, the source's own SHA-256.
+// RUN: quelmar --smt2 --unwind 3 p.bc --explain z3.model --witness w.yml -o /dev/null
+// RUN: FileCheck --check-prefix=WITNESS -DHASH=$(sha256sum %s | cut -c1-64) --input-file=w.yml %s
+// WITNESS:      - entry_type: violation_sequence
+// WITNESS:          format_version: "2.0"
+// WITNESS:          input_file_hashes:
+// WITNESS-NEXT:       "{{.*}}values.c": "[[HASH]]"
+// WITNESS-NEXT:     specification: "G ! call(verif_warn())"
+// WITNESS-NEXT:     data_model: LP64
+// WITNESS:        content:
+// WITNESS-NEXT:     - segment:
+// WITNESS-NEXT:         - waypoint:
+// WITNESS-NEXT:             type: function_return
+// WITNESS-NEXT:             action: follow
+// WITNESS-NEXT:             constraint:
+// WITNESS-NEXT:               value: "\\result == 12345"
+// WITNESS-NEXT:               format: c_expression
+// WITNESS-NEXT:             location:
+// WITNESS-NEXT:               file_name: "{{.*}}values.c"
+// WITNESS-NEXT:               line: [[#LINE_W:]]
+// WITNESS:                    value: "\\result == 37036"
+// WITNESS:                    line: [[#LINE_W+1]]
+// WITNESS-COUNT-3:            value: "\\result == 200"
+// WITNESS:                    type: target
+// WITNESS-NEXT:               action: follow
+// WITNESS-NEXT:               location:
+// WITNESS-NEXT:                 file_name: "{{.*}}values.c"
+// WITNESS-NEXT:                 line: [[#LINE_W+10]]
 // CHECK-LABEL: model z3
 // CHECK:      run of 'check' (p.bc, model z3.model)
 // CHECK-NEXT:   arguments: s = 7
