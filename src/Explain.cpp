@@ -439,7 +439,8 @@ std::optional<std::string> Decoder::prototype(const Function &F,
     std::optional<std::string> P = cType(FT->getParamType(K), true);
     if (!P)
       return std::nullopt;
-    Text += (K ? ", " : "") + *P + " a" + std::to_string(K);
+    Text += (K ? ", " : "") + *P + " a" + std::to_string(K) +
+            " __attribute__((unused))";
   }
   if (FT->isVarArg())
     Text += FT->getNumParams() ? ", ..." : "";
@@ -552,7 +553,6 @@ void Decoder::writeHarness(raw_ostream &H, const FunctionPlan &P) {
                     : std::optional<std::string>("0");
           Values.push_back(L ? *L : "0");
         }
-      B << "  static unsigned quelmar_next;\n";
       // Floating-point values are kept as their bits: a static initializer
       // cannot convert them.
       bool Bits = Ret->isFloatTy() || Ret->isDoubleTy();
@@ -567,17 +567,23 @@ void Decoder::writeHarness(raw_ostream &H, const FunctionPlan &P) {
           B << (K ? ", " : "") << Values[K];
         B << "};\n";
       }
-      B << "  if (quelmar_next < " << Values.size() << ")\n";
-      if (!Ret->isVoidTy() && !Values.empty())
+      // A function the run does not call gets no values: any call of it is
+      // one more than the run's.
+      if (!Values.empty())
+        B << "  static unsigned quelmar_next;\n  if (quelmar_next < "
+          << Values.size() << ")\n";
+      if (!Values.empty() && !Ret->isVoidTy())
         B << "    return "
           << (Bits ? (Ret->isFloatTy() ? "quelmar_float(" : "quelmar_double(")
                    : "")
           << "quelmar_values[quelmar_next++]" << (Bits ? ")" : "") << ";\n";
-      else
+      else if (!Values.empty())
         B << "    {\n      ++quelmar_next;\n      return"
           << (Ret->isVoidTy() ? "" : " 0") << ";\n    }\n";
       B << "  printf(\"quelmar harness: " << cString(Name)
-        << " called more often than in the run\\n\");\n";
+        << (Values.empty() ? " called, which the run does not call"
+                           : " called more often than in the run")
+        << "\\n\");\n";
       if (D.doesNotReturn())
         B << "  exit(2);\n";
       else
