@@ -42,7 +42,8 @@ cvc5 answered differently), solver-error, script-error (a fault of this
 script; the run then ends with status 1). A task where one solver answers
 and the other times out takes the answer.
 
-Every sat answer is replayed (--no-replay skips it): z3's model goes to
+Every sat answer is replayed (--no-replay skips it): z3's model (cvc5's
+where z3 finds none in time) goes to
 quelmar --explain, and the harness it writes (--harness) is compiled with
 the module quelmar translated (opt.ll) at -O0, with the task's data model,
 and run: the replay is confirmed when the run reaches the warn (status 1
@@ -402,10 +403,17 @@ def replay(args, flags, work):
     """'confirmed', or why the sat answer's run was not confirmed: z3's
     model explained by quelmar, its harness compiled with opt.ll at -O0 and
     run."""
-    status, out, err, _ = run(["z3", "-model", "-T:%d" % max(1, round(args.timeout)), "task.smt2"],
-                              timeout=args.timeout + 10, cwd=work)
-    if status is None or not out.startswith("sat"):
-        return "no model (z3: %s)" % (first_line(out + err) or "time-out")
+    # z3's model, or cvc5's where z3 does not find one in time.
+    tried = []
+    for command in (["z3", "-model", "-T:%d" % max(1, round(args.timeout)), "task.smt2"],
+                    ["cvc5", "--produce-models", "--dump-models", "--tlimit=%d" % int(args.timeout * 1000),
+                     "task.smt2"]):
+        status, out, err, _ = run(command, timeout=args.timeout + 10, cwd=work)
+        if status is not None and out.startswith("sat"):
+            break
+        tried.append("%s: %s" % (command[0], first_line(out + err) or "time-out"))
+    else:
+        return "no model (%s)" % ", ".join(tried)
     with open(os.path.join(work, "task.model"), "w") as f:
         f.write(out)
     unwind = [] if args.unwind is None else ["--unwind", str(args.unwind)]
