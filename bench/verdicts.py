@@ -42,6 +42,16 @@ cvc5 answered differently), solver-error, script-error (a fault of this
 script; the run then ends with status 1). A task where one solver answers
 and the other times out takes the answer.
 
+Every sat answer is replayed (--no-replay skips it): z3's model (cvc5's
+where z3 finds none in time) goes to
+quelmar --explain, and the harness it writes (--harness) is compiled with
+the module quelmar translated (opt.ll) at -O0, with the task's data model,
+and run: the replay is confirmed when the run reaches the warn (status 1
+and the harness's line). Without a 32-bit C library to link with, an
+ILP32 task's module is replayed on the host's 64-bit target (its types
+stay the IR's; only pointers in memory grow), and says so. The report counts the confirmed correct-false
+answers and names the others.
+
 For sat answers it names what the warn depends on: the values that quelmar
 leaves free (loads, floating point, addresses, calls, undef, arguments of a
 function other than main) reached backwards from the branch conditions of
@@ -389,6 +399,56 @@ def refusal_reason(out, err):
     return reason
 
 
+def replay(args, flags, work):
+    """'confirmed', or why the sat answer's run was not confirmed: z3's
+    model explained by quelmar, its harness compiled with opt.ll at -O0 and
+    run."""
+    # z3's model, or cvc5's where z3 does not find one in time.
+    tried = []
+    for command in (["z3", "-model", "-T:%d" % max(1, round(args.timeout)), "task.smt2"],
+                    ["cvc5", "--produce-models", "--dump-models", "--tlimit=%d" % int(args.timeout * 1000),
+                     "task.smt2"]):
+        status, out, err, _ = run(command, timeout=args.timeout + 10, cwd=work)
+        if status is not None and out.startswith("sat"):
+            break
+        tried.append("%s: %s" % (command[0], first_line(out + err) or "time-out"))
+    else:
+        return "no model (%s)" % ", ".join(tried)
+    with open(os.path.join(work, "task.model"), "w") as f:
+        f.write(out)
+    unwind = [] if args.unwind is None else ["--unwind", str(args.unwind)]
+    status, out, err, _ = run([args.quelmar, "--smt2", "--entry", "main"] + unwind
+                              + ["opt.ll", "--explain", "task.model", "--harness", "harness.c",
+                                 "-o", "task.run"], timeout=600, cwd=work)
+    if status != 0:
+        return "not explained: " + normalise(first_line(err) or first_line(out))
+    status, out, err, _ = run(["clang-19"] + flags + ["-O0", "-w", "opt.ll", "harness.c", "-o", "replay"],
+                              timeout=300, cwd=work)
+    retargeted = ""
+    if status != 0 and "-m32" in flags and "cannot find" in err:
+        # No 32-bit C library to link with: the module goes to the host's
+        # target instead. Its types are the IR's (the harness is written
+        # from them too); only the layout of pointers in memory changes.
+        with open(os.path.join(work, "opt.ll")) as f:
+            text = f.read()
+        text = re.sub(r'^target (datalayout|triple) = .*$', "", text, flags=re.M)
+        text = re.sub(r'"(target-cpu|target-features|tune-cpu)"="[^"]*"', "", text)
+        with open(os.path.join(work, "replay.ll"), "w") as f:
+            f.write(text)
+        retargeted = " (retargeted to 64 bits)"
+        status, out, err, _ = run(["clang-19", "-O0", "-w", "replay.ll", "harness.c", "-o", "replay"],
+                                  timeout=300, cwd=work)
+    if status != 0:
+        return "harness not built: " + re.sub(r'^.*?:\d+:\d+: ', "", first_line(
+            next((l for l in err.splitlines() if "error" in l), err)))
+    status, out, err, _ = run([os.path.join(work, "replay")], timeout=60, cwd=work)
+    if status == 1 and "quelmar harness: warn reached" in out:
+        return "confirmed" + retargeted
+    if status is None:
+        return "not confirmed: the run does not end"
+    return "not confirmed: status %d, %s" % (status, first_line(out) or "no output")
+
+
 def translate(args, ll, smt2, work, check=False):
     entry = [] if args.per_function else ["--entry", "main"]
     unwind = [] if args.unwind is None else ["--unwind", str(args.unwind)]
@@ -402,7 +462,7 @@ def do_task(args, task, base_dir, keep_root):
     r = dict(task)
     r.update(cls=None, detail="", z3="", cvc5="", z3_s=None, cvc5_s=None,
              translate_s=None, size=None, outside=False, nowarn=False,
-             depends=[], why=[])
+             depends=[], why=[], replay="")
     if keep_root:
         work = os.path.join(keep_root, task["task"])
         shutil.rmtree(work, ignore_errors=True)
@@ -516,6 +576,8 @@ def classify(args, r, base_dir, work, keep):
     if answer == "sat":
         r["cls"] = "correct-false" if r["expected"] == "false" else "spurious-sat"
         r["depends"], r["why"] = dependencies(functions, warned)
+        if args.replay and not args.per_function:
+            r["replay"] = replay(args, flags, work)
     elif answer == "unsat" and args.unwind is not None:
         # No run within the bounds reaches a warn: a proof only if no run
         # goes beyond them.
@@ -586,8 +648,8 @@ def report(args, results, seconds):
     if args.list:
         rows = [(r["task"], r["expected"], r["cls"], r["z3"], r["cvc5"],
                  "outside" if r["outside"] else "none" if r["nowarn"] else "",
-                 r["detail"] or " + ".join(r["why"])) for r in results]
-        table(rows, ("task", "exp", "class", "z3", "cvc5", "warn", "detail"))
+                 r["replay"] or "-", r["detail"] or " + ".join(r["why"])) for r in results]
+        table(rows, ("task", "exp", "class", "z3", "cvc5", "warn", "replay", "detail"))
         print()
 
     count = collections.Counter(r["cls"] for r in results)
@@ -636,6 +698,16 @@ def report(args, results, seconds):
                  lambda r: " + ".join(r["depends"]) or "no free value")
     groups_table("Correct sat answers (free values the warn depends on)", ("correct-false",),
                  lambda r: " + ".join(r["depends"]) or "no free value")
+    sats = [r for r in results if r["replay"]]
+    if sats:
+        print("Replays of sat answers (quelmar --explain --harness, run with opt.ll at -O0)")
+        table([(c, sum(1 for r in sats if r["cls"] == c),
+                sum(1 for r in sats if r["cls"] == c and r["replay"].startswith("confirmed")))
+               for c in ("correct-false", "spurious-sat")], ("class", "sat", "confirmed"))
+        for r in sats:
+            if not r["replay"].startswith("confirmed"):
+                print("  %s (%s): %s" % (r["task"], r["cls"], r["replay"]))
+        print()
     groups_table("Compile errors", ("compile-error",), lambda r: r["detail"])
     groups_table("Solver errors", ("solver-error",), lambda r: r["detail"])
     groups_table("Errors of this script", ("script-error",), lambda r: r["detail"])
@@ -651,6 +723,10 @@ def report(args, results, seconds):
           % (count["correct-true"] + count["correct-false"], len(results),
              count["wrong-unsat"], count["spurious-sat"], count["unknown"], count["refused"],
              count["timeout"]))
+    if any(r["replay"] for r in results):
+        print("replays: correct-false confirmed %d/%d"
+              % (sum(1 for r in results if r["cls"] == "correct-false" and r["replay"].startswith("confirmed")),
+                 count["correct-false"]))
 
 
 def read_manifest(base_dir):
@@ -678,6 +754,8 @@ def main():
                    help="translate with --unwind N; an unsat is then a proof only when "
                         "--unwind-check is unsat too, else the task is unknown at that bound")
     p.add_argument("--list", action="store_true", help="also print one line per task")
+    p.add_argument("--no-replay", dest="replay", action="store_false",
+                   help="do not replay the runs of sat answers")
     args = p.parse_args()
 
     if not os.path.isfile(os.path.join(args.dir, "manifest.tsv")):

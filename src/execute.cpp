@@ -2,6 +2,7 @@
 
 #include "execute.h"
 #include "CheckModule.h"
+#include "Explain.h"
 #include "Prepare.h"
 #include "ReadModule.h"
 #include "SMT2Backend.h"
@@ -79,6 +80,10 @@ int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
     return 1;
   if (Options.Prepared)
     M.print(*Options.Prepared, nullptr);
+  if (Options.State) {
+    Options.State->Entry = Entry;
+    Options.State->Markers = Markers;
+  }
   SMT2Options SMT2;
   SMT2.CheckUB = Options.CheckUB;
   SMT2.CheckOverflow = Options.CheckOverflow;
@@ -207,6 +212,97 @@ int execute::exec(std::string input, std::string output,
       PreparedFile->keep();
   }
   return Status;
+}
+
+int execute::explain(std::string input, std::string model, std::string output,
+                     std::string harness, std::string witness,
+                     TranslateOptions Options) {
+  if (input == "-" && model == "-") {
+    errs() << "quelmar: --explain: the module and the model cannot both be "
+              "read from standard input\n";
+    return 1;
+  }
+  for (const std::string *Path : {&output, &harness, &witness})
+    if (!Path->empty() && (sameFile(input, *Path) || sameFile(model, *Path) ||
+                           (Path != &output && sameFile(output, *Path)) ||
+                           (Path == &witness && sameFile(harness, *Path)))) {
+      errs() << "quelmar: output '" << *Path
+             << "' is the input, the model or the other output; refusing to "
+                "overwrite it\n";
+      return 1;
+    }
+  LLVMContext Context;
+  auto Buffer = MemoryBuffer::getFileOrSTDIN(input);
+  if (!Buffer) {
+    std::cout << NotAModule << std::flush;
+    return 1;
+  }
+  std::string Diagnostics;
+  raw_string_ostream DiagStream(Diagnostics);
+  std::unique_ptr<Module> M =
+      readModule((*Buffer)->getMemBufferRef(), Context, DiagStream);
+  Buffer->reset();
+  if (!M)
+    std::cout << NotAModule << std::flush;
+  errs() << DiagStream.str();
+  if (!M)
+    return 1;
+  auto ModelBuffer = MemoryBuffer::getFileOrSTDIN(model);
+  if (!ModelBuffer) {
+    errs() << "quelmar: --explain: cannot read the model '" << model
+           << "': " << ModelBuffer.getError().message() << "\n";
+    return 1;
+  }
+
+  // The script, as quelmar writes it for the module and the flags.
+  std::string Script;
+  raw_string_ostream ScriptOut(Script);
+  TranslationState State;
+  Options.InputName = input;
+  Options.Format = OutputFormat::SMTLIB2;
+  Options.State = &State;
+  if (translate(*M, ScriptOut, errs(), Options))
+    return 1;
+
+  ExplainInput In;
+  In.M = M.get();
+  In.Entry = State.Entry;
+  In.Markers = State.Markers;
+  In.CutCheck = Options.UnwindCheck;
+  In.Script = Script;
+  In.Model = (*ModelBuffer)->getBuffer();
+  In.InputName = input;
+  In.ModelName = model;
+  std::string Run, Harness, Witness;
+  raw_string_ostream RunOut(Run), HarnessOut(Harness), WitnessOut(Witness);
+  if (explainModel(In, RunOut, harness.empty() ? nullptr : &HarnessOut, errs(),
+                   witness.empty() ? nullptr : &WitnessOut))
+    return 1;
+
+  for (auto [Path, Text] :
+       {std::pair<const std::string *, std::string *>{&output, &Run},
+        {&harness, &Harness},
+        {&witness, &Witness}}) {
+    if (Path->empty())
+      continue;
+    std::error_code EC;
+    ToolOutputFile File(*Path, EC, sys::fs::OF_Text);
+    if (EC) {
+      errs() << "Error opening output file '" << *Path << "': " << EC.message()
+             << "\n";
+      return 1;
+    }
+    File.os() << *Text;
+    File.os().flush();
+    if (File.os().has_error()) {
+      errs() << "quelmar: error writing '" << *Path
+             << "': " << File.os().error().message() << "\n";
+      File.os().clear_error();
+      return 1;
+    }
+    File.keep();
+  }
+  return 0;
 }
 
 } // namespace quelmar

@@ -30,6 +30,14 @@ enum class OutputFormat {
   SMTLIB2, ///< an SMT-LIB 2 QF_BV script, exact on loop-free functions
 };
 
+/// What a translation settled on, for reading a model of its script back:
+/// the entry, and the calls taken as markers (the cut of unwinding
+/// included).
+struct TranslationState {
+  llvm::Function *Entry = nullptr;
+  MarkerNames Markers;
+};
+
 struct TranslateOptions {
   OutputFormat Format = OutputFormat::SMTLIB1;
   /// Run the prepare stage (GC lowering, invoke lowering and CFG
@@ -68,6 +76,8 @@ struct TranslateOptions {
   /// SMT-LIB 2 only: unwinding and inlining may not make a function longer
   /// than this (in instructions); they are refused instead.
   uint64_t MaxInstructions = 2000000;
+  /// When set, receives what the translation settled on.
+  TranslationState *State = nullptr;
 };
 
 /// Checks, prepares and translates M into a benchmark written to Out.
@@ -85,6 +95,16 @@ public:
   /// the output file removed.
   int exec(std::string input, std::string output,
            TranslateOptions Options = {});
+
+  /// Translates the module at input into a script in memory, reads the
+  /// model a solver printed for that script from model ("-": standard
+  /// input), and writes the run it stands for to output ("-": standard
+  /// output), when harness is not empty the C file that replays it, and
+  /// when witness is not empty the run as an SV-COMP violation witness.
+  /// Returns 0, or 1 with a message (no output file left behind).
+  int explain(std::string input, std::string model, std::string output,
+              std::string harness, std::string witness,
+              TranslateOptions Options);
 };
 
 } // namespace quelmar

@@ -36,6 +36,9 @@ bool mallocmayfail = false;
 bool checkmemory = false;
 uint64_t maxinstructions = 2000000;
 bool maxinstructionsgiven = false;
+std::string explainname;
+std::string harnessname;
+std::string witnessname;
 
 static const char *Usage =
     "Usage: quelmar [--smt2 [--entry NAME] [--check-ub] [--check-overflow]\n"
@@ -43,7 +46,8 @@ static const char *Usage =
     "               [--strict] [--c-assert] [--svcomp] [--warn-on NAME]\n"
     "               [--stop-on NAME] [--assume-on NAME] [--unwind N]\n"
     "               [--unwind-loop FUNCTION:BLOCK=N] [--unwind-check]\n"
-    "               [--max-instructions N]]\n"
+    "               [--max-instructions N]\n"
+    "               [--explain MODEL [--harness FILE] [--witness FILE]]]\n"
     "               [--prepared FILE] [-i] INPUT [-o OUTPUT]\n"
     "Translates an LLVM IR module (bitcode or text; '-' reads standard input)\n"
     "into an SMT-LIB 1.2 benchmark (default output out.smt; '-' writes\n"
@@ -85,6 +89,14 @@ static const char *Usage =
     "  --max-instructions N\n"
     "                    with --smt2: unwinding and inlining may make a\n"
     "                    function at most N instructions long (2000000)\n"
+    "  --explain MODEL   with --smt2: read the model a solver printed for\n"
+    "                    the script of these flags ('-': standard input)\n"
+    "                    and write the run it stands for (default output\n"
+    "                    '-')\n"
+    "  --harness FILE    with --explain: also write a C file that replays\n"
+    "                    the run when linked with the program\n"
+    "  --witness FILE    with --explain: also write the run as an SV-COMP\n"
+    "                    violation witness (YAML, format 2.0; needs -g)\n"
     "  --help     show this text\n"
     "  --version  show the version\n";
 
@@ -140,7 +152,9 @@ static bool isOption(const char *A) {
 static bool isValueFlag(const char *A) {
   return !std::strcmp(A, "--entry") || !std::strcmp(A, "--prepared") ||
          !std::strcmp(A, "--unwind") || !std::strcmp(A, "--unwind-loop") ||
-         !std::strcmp(A, "--max-instructions");
+         !std::strcmp(A, "--max-instructions") ||
+         !std::strcmp(A, "--explain") || !std::strcmp(A, "--harness") ||
+         !std::strcmp(A, "--witness");
 }
 
 /// The largest bound accepted: each unit is a copy of every loop body.
@@ -267,6 +281,12 @@ void check_args(int argc, char **argv) {
         preparedname = argv[i + 1];
       else if (!std::strcmp(A, "--max-instructions"))
         takeLimit(argv[i + 1]);
+      else if (!std::strcmp(A, "--explain"))
+        explainname = argv[i + 1];
+      else if (!std::strcmp(A, "--harness"))
+        harnessname = argv[i + 1];
+      else if (!std::strcmp(A, "--witness"))
+        witnessname = argv[i + 1];
       else
         takeBound(A, argv[i + 1]);
       i += 2;
@@ -329,8 +349,14 @@ void check_args(int argc, char **argv) {
               << std::flush;
     std::exit(1);
   }
+  if (!explainname.empty() && !smt2output)
+    reject("quelmar: --explain needs --smt2\n");
+  if ((!harnessname.empty() || !witnessname.empty()) && explainname.empty())
+    reject("quelmar: --harness and --witness need --explain\n");
   if (!OutputGiven)
-    outputfilename = smt2output ? "out.smt2" : "out.smt";
+    outputfilename = !explainname.empty() ? "-"
+                     : smt2output         ? "out.smt2"
+                                          : "out.smt";
 }
 
 /// LLVM's own fatal errors on bad input end the run like any other failure.
@@ -387,5 +413,8 @@ int main(int argc, char **argv) {
   Options.MallocMayFail = mallocmayfail;
   Options.MaxInstructions = maxinstructions;
   quelmar::execute E;
+  if (!explainname.empty())
+    return E.explain(inputfilename, explainname, outputfilename, harnessname,
+                     witnessname, Options);
   return E.exec(inputfilename, outputfilename, Options);
 }

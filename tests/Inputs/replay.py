@@ -121,21 +121,29 @@ def model_value(text):
     return int(re.match(r"\(_ bv(\d+)", text).group(1))
 
 
-def get_model(z3, script_text, workdir):
-    """'sat' and {symbol: value}, or the answer and None."""
+def get_model(z3, script_text, workdir, keep=None):
+    """'sat' and {symbol: value}, or the answer and None. With keep, z3's
+    whole answer (sat and the values of every declared symbol, arrays too,
+    as quelmar --explain reads them) is written to that path."""
     syms = [m.group(1) for m in DECLARE.finditer(script_text)]
+    arrays = [m.group(1) for m in re.finditer(r"\(declare-fun (\S+) \(\) \(Array ", script_text)]
     markers = re.findall(r"\(define-fun ((?:warn|stop)_\d+) \(\) Bool", script_text)
     body = script_text.rstrip()
     path = os.path.join(workdir, "model.smt2")
     with open(path, "w") as f:
         f.write("(set-option :produce-models true)\n" + body + "\n")
-        if syms or markers:
-            f.write("(get-value (%s))\n" % " ".join(syms + markers))
+        if syms or markers or arrays:
+            f.write("(get-value (%s))\n" % " ".join(syms + markers + arrays))
     r = subprocess.run([z3, "-smt2", path], capture_output=True, text=True, timeout=300)
+    if keep:
+        with open(keep, "w") as f:
+            f.write(r.stdout)
+    wanted = set(syms + markers)
     lines = r.stdout.split("\n", 1)
     if lines[0].strip() != "sat":
         return lines[0].strip() or r.stderr.strip(), None
-    return "sat", {m.group(1): model_value(m.group(2)) for m in VALUE.finditer(lines[1] if len(lines) > 1 else "")}
+    return "sat", {m.group(1): model_value(m.group(2)) for m in VALUE.finditer(lines[1] if len(lines) > 1 else "")
+                   if m.group(1) in wanted}
 
 
 def sections(script_text):
@@ -277,13 +285,15 @@ def module_parts(text):
     return lines, noreturn, headers
 
 
-def replay(ll_path, smt2_path, function=None, z3="z3", lli="lli-19", workdir=None, quelmar_args=(), record=None):
+def replay(ll_path, smt2_path, function=None, z3="z3", lli="lli-19", workdir=None, quelmar_args=(), record=None,
+           keep_model=None):
     """(reached, one line of report); quelmar_args are the arguments the
     script was written with. When the warn is reached and record is a dict,
     it is given what replay_original needs to run the program again: the
     function, its arguments and the calls the run made, in order."""
     with tempfile.TemporaryDirectory() as tmp:
-        return _replay(ll_path, smt2_path, function, z3, lli, workdir or tmp, marker_names(quelmar_args), record)
+        return _replay(ll_path, smt2_path, function, z3, lli, workdir or tmp, marker_names(quelmar_args), record,
+                       keep_model)
 
 
 def is_noreturn(line, groups):
@@ -299,10 +309,10 @@ def is_cut_call(line, callee):
     return "!quelmar.cut " in line or callee == "quelmar.cut"
 
 
-def _replay(ll_path, smt2_path, function, z3, lli, workdir, named, record):
+def _replay(ll_path, smt2_path, function, z3, lli, workdir, named, record, keep_model=None):
     script = open(smt2_path, encoding="utf-8").read()
     text = open(ll_path, encoding="utf-8").read()
-    answer, model = get_model(z3, script, workdir)
+    answer, model = get_model(z3, script, workdir, keep=keep_model)
     if model is None:
         return False, "replay: no model, z3 answers %s" % answer
     secs = sections(script)

@@ -25,6 +25,15 @@ gave it, and it too must reach the warn ("replay original: ..."). With
 --unwind-check the question is whether a run goes beyond the bounds: the
 verdict is printed, and after a sat the cuts that z3's model reaches
 ("cuts reached: cut_<k>@...").
+
+Every sat of the warn question is also explained by quelmar itself: z3's
+answer to the replay's (get-value ...) of every declared symbol goes to
+quelmar --explain with the same flags, and the
+harness it writes (--harness) is compiled with the program at -O0 and at
+-O1 (with the clang options given) and run: each run must reach the warn
+(status 1 and the harness's line). Its lines go to standard error
+("harness -O0: warn reached", or NOT reached with what the run printed),
+and a run that does not reach the warn fails the verdict.
 """
 import os
 import subprocess
@@ -72,12 +81,45 @@ if answer == "sat" and "--unwind-check" in flags:
         _, model = replay.get_model("z3", open(smt2, encoding="utf-8").read(), tmp)
     print("cuts reached: %s" % " ".join(sorted(s for s, v in (model or {}).items() if s.startswith("cut_") and v)))
     sys.exit(0)
+
+
+def harness_replay():
+    """Explains z3's model with quelmar and runs the harness it writes with
+    the program, at -O0 and -O1; True when both runs reach the warn."""
+    model, harness, run = prefix + ".model", prefix + ".harness.c", prefix + ".run"
+    e = subprocess.run(["quelmar", "--smt2", ll] + flags + ["--explain", model, "--harness", harness, "-o", run],
+                       capture_output=True, text=True)
+    if e.returncode != 0:
+        sys.stderr.write("harness: quelmar --explain failed (status %d): %s" % (e.returncode, e.stderr))
+        return False
+    confirmed = True
+    for level in ("-O0", "-O1"):
+        exe = prefix + ".replay" + level
+        c = subprocess.run(["clang-19", "-w", "-I", include, program, harness, "-o", exe] + extra + [level],
+                           capture_output=True, text=True)
+        if c.returncode != 0:
+            sys.stderr.write("harness %s: does not compile: %s" % (level, c.stderr))
+            confirmed = False
+            continue
+        try:
+            x = subprocess.run([exe], capture_output=True, text=True, timeout=60)
+            reached = x.returncode == 1 and "quelmar harness: warn reached" in x.stdout
+            how = "status %d, %s" % (x.returncode, x.stdout.strip().replace("\n", "; ") or "no output")
+        except subprocess.TimeoutExpired:
+            reached, how = False, "the run does not end"
+        sys.stderr.write("harness %s: warn %s\n" % (level, "reached" if reached else "NOT reached (%s)" % how))
+        confirmed &= reached
+    return confirmed
+
+
 if answer == "sat":
     record = {}
-    reached, line = replay.replay(prepared if translated else ll, smt2, quelmar_args=flags, record=record)
+    reached, line = replay.replay(prepared if translated else ll, smt2, quelmar_args=flags, record=record,
+                                  keep_model=prefix + ".model")
     print(line)
+    confirmed = harness_replay()
     if reached and translated:
         reached, line = replay.replay_original(ll, record, quelmar_args=flags, follow=follow)
         print(line)
-    sys.exit(0 if reached else 1)
+    sys.exit(0 if reached and confirmed else 1)
 sys.exit(0 if answer else 1)
