@@ -9,6 +9,7 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Uni
 SANITIZED ?= build-sanitized
 FUZZ ?= build-fuzz
 FUZZ_SECONDS ?= 90
+FUZZ_MODEL_SECONDS ?= 30
 
 # The sources that follow .clang-format.
 CLANG_FORMAT ?= clang-format-19
@@ -35,11 +36,17 @@ check-sanitized: setup
 	cmake --build $(SANITIZED) -j
 	ctest --test-dir $(SANITIZED) --output-on-failure
 
-# A fixed-seed libFuzzer run over the fixtures (FUZZ_SECONDS long).
+# A fixed-seed libFuzzer run over the fixtures (FUZZ_SECONDS long), then
+# one over the model reader from a few solvers' models (FUZZ_MODEL_SECONDS
+# long: every fault there is quelmar's).
 fuzz: setup
 	CC=clang-19 CXX=clang++-19 cmake -S . -B $(FUZZ) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELMAR_FUZZ=ON
-	cmake --build $(FUZZ) -j --target quelmar_fuzz
+	cmake --build $(FUZZ) -j --target quelmar_fuzz quelmar_fuzz_model
 	tests/fuzz/run.sh $(FUZZ)/quelmar_fuzz $(FUZZ_SECONDS)
+	rm -rf $(FUZZ)/model-corpus && cp -r tests/fuzz/models $(FUZZ)/model-corpus
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp $(FUZZ)/quelmar_fuzz_model -seed=1 -max_total_time=$(FUZZ_MODEL_SECONDS) \
+	  -max_len=4096 -timeout=20 -rss_limit_mb=2048 \
+	  -artifact_prefix=$(FUZZ)/ $(FUZZ)/model-corpus
 
 # Speed and memory against LLVM's own tools on generated modules (figures,
 # not a test). BENCH_ARGS="--sizes 100000 --runs 1" for a quick look.

@@ -7,6 +7,8 @@
 #include "llvm/ADT/SmallString.h"
 #include "llvm/ADT/StringSwitch.h"
 
+#include <algorithm>
+
 using namespace llvm;
 
 namespace quelmar {
@@ -590,12 +592,16 @@ bool ModelEvaluator::apply(const std::string &Name, const Function &F,
   for (size_t K = 0; K < Args.size(); ++K)
     if (!sortOf(Args[K], F.Params[K].second))
       return fail(At, "an argument of '" + Name + "' of the wrong sort");
+  if (std::find(Applying.begin(), Applying.end(), &F) != Applying.end())
+    return fail(At, "'" + Name + "' is defined in terms of itself");
   // The body sees only its parameters.
   std::vector<std::pair<std::string, Value>> Outer;
   Outer.swap(Scope);
   for (size_t K = 0; K < Args.size(); ++K)
     Scope.emplace_back(F.Params[K].first, std::move(Args[K]));
+  Applying.push_back(&F);
   bool OK = eval(*F.Body, Out);
+  Applying.pop_back();
   Scope.swap(Outer);
   if (OK && !sortOf(Out, F.Result))
     return fail(At, "'" + Name + "' gives a value of the wrong sort");

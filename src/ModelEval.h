@@ -143,6 +143,9 @@ private:
   std::vector<InitialRead> *Recording = nullptr;
   std::string Error;
   unsigned Depth = 0;
+  /// The model's functions being applied, innermost last: a definition
+  /// that reaches itself is no model.
+  std::vector<const Function *> Applying;
 };
 
 } // namespace quelmar

@@ -227,7 +227,12 @@ TEST(ModelEval, ModelsThatDoNotFit) {
        "width from 1"},
       {"((define-fun x () (_ BitVec 8) (f!1 #x00)) (define-fun f!1 ((a (_ "
        "BitVec 8))) (_ BitVec 8) (f!1 a)))",
-       "script: the script under the model: line 1: terms nested too deep"},
+       "script: the script under the model: line 1: 'f!1' is defined in "
+       "terms of itself"},
+      {"((define-fun x () (_ BitVec 8) (bvnot y!2)) (define-fun y!2 () (_ "
+       "BitVec 8) (bvadd x y!2)))",
+       "script: the script under the model: line 1: 'y!2' is defined in "
+       "terms of itself"},
   };
   for (const Case &C : Cases) {
     std::string Got = evaluate("x", "(_ BitVec 8)", C.Model, Decls);
