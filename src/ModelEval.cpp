@@ -227,6 +227,17 @@ bool ModelEvaluator::readModel(StringRef Text, std::string &Err) {
           "inside it)";
     return false;
   };
+  // A name the model gives a value (its quotes taken off), recorded once.
+  auto Fresh = [&](std::string &Name) {
+    if (Name.size() >= 2 && Name.front() == '|' && Name.back() == '|')
+      Name = Name.substr(1, Name.size() - 2);
+    if (ModelDefs.count(Name) || ModelValues.count(Name)) {
+      Err = "not a model: '" + printableText(Name) + "' is defined twice";
+      return false;
+    }
+    ModelOrder.push_back(Name);
+    return true;
+  };
   // One definition: "(define-fun NAME PARAMS SORT BODY)", its items only
   // counted here.
   auto Definition = [&](size_t Start, size_t End, unsigned At) {
@@ -244,13 +255,8 @@ bool ModelEvaluator::readModel(StringRef Text, std::string &Err) {
         Items[0] != "define-fun") {
       // (NAME TERM), a pair of a (get-value ...) answer.
       std::string Name = Items[0].str();
-      if (Name.size() >= 2 && Name.front() == '|' && Name.back() == '|')
-        Name = Name.substr(1, Name.size() - 2);
-      if (ModelDefs.count(Name) || ModelValues.count(Name)) {
-        Err = "not a model: '" + printableText(Name) + "' is defined twice";
+      if (!Fresh(Name))
         return false;
-      }
-      ModelOrder.push_back(Name);
       ModelValues[Name] = {Items[1], At};
       Found = true;
       return true;
@@ -269,13 +275,8 @@ bool ModelEvaluator::readModel(StringRef Text, std::string &Err) {
       return false;
     }
     std::string Name = Items[1].str();
-    if (Name.size() >= 2 && Name.front() == '|' && Name.back() == '|')
-      Name = Name.substr(1, Name.size() - 2);
-    if (ModelDefs.count(Name) || ModelValues.count(Name)) {
-      Err = "not a model: '" + printableText(Name) + "' is defined twice";
+    if (!Fresh(Name))
       return false;
-    }
-    ModelOrder.push_back(Name);
     ModelDefs[Name] = {T.slice(Start, End), At};
     Found = true;
     return true;

@@ -127,6 +127,26 @@ bool removableOutput(const std::string &output) {
   return sys::fs::is_regular_file(S);
 }
 
+/// The module at input, or null after the messages of a failure.
+std::unique_ptr<Module> readInput(const std::string &input,
+                                  LLVMContext &Context) {
+  auto Buffer = MemoryBuffer::getFileOrSTDIN(input);
+  if (!Buffer) {
+    std::cout << NotAModule << std::flush;
+    return nullptr;
+  }
+  // The reader's diagnostics follow the message on standard output.
+  std::string Diagnostics;
+  raw_string_ostream DiagStream(Diagnostics);
+  std::unique_ptr<Module> M =
+      readModule((*Buffer)->getMemBufferRef(), Context, DiagStream);
+  Buffer->reset();
+  if (!M)
+    std::cout << NotAModule << std::flush;
+  errs() << DiagStream.str();
+  return M;
+}
+
 } // namespace
 
 int execute::exec(std::string input, std::string output,
@@ -138,20 +158,7 @@ int execute::exec(std::string input, std::string output,
   }
 
   LLVMContext Context;
-  auto Buffer = MemoryBuffer::getFileOrSTDIN(input);
-  if (!Buffer) {
-    std::cout << NotAModule << std::flush;
-    return 1;
-  }
-  // The reader's diagnostics follow the message on standard output.
-  std::string Diagnostics;
-  raw_string_ostream DiagStream(Diagnostics);
-  std::unique_ptr<Module> M =
-      readModule((*Buffer)->getMemBufferRef(), Context, DiagStream);
-  Buffer->reset();
-  if (!M)
-    std::cout << NotAModule << std::flush;
-  errs() << DiagStream.str();
+  std::unique_ptr<Module> M = readInput(input, Context);
   if (!M)
     return 1;
 
@@ -232,19 +239,7 @@ int execute::explain(std::string input, std::string model, std::string output,
       return 1;
     }
   LLVMContext Context;
-  auto Buffer = MemoryBuffer::getFileOrSTDIN(input);
-  if (!Buffer) {
-    std::cout << NotAModule << std::flush;
-    return 1;
-  }
-  std::string Diagnostics;
-  raw_string_ostream DiagStream(Diagnostics);
-  std::unique_ptr<Module> M =
-      readModule((*Buffer)->getMemBufferRef(), Context, DiagStream);
-  Buffer->reset();
-  if (!M)
-    std::cout << NotAModule << std::flush;
-  errs() << DiagStream.str();
+  std::unique_ptr<Module> M = readInput(input, Context);
   if (!M)
     return 1;
   auto ModelBuffer = MemoryBuffer::getFileOrSTDIN(model);
