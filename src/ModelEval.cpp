@@ -17,7 +17,20 @@ namespace quelmar {
 /// text, and would ask for unbounded memory.
 static const unsigned MaxWidth = 1 << 16;
 /// The deepest evaluation; ite chains in their else arm do not count.
+/// AddressSanitizer's frames are an order of magnitude larger: its builds
+/// (the tests') stop sooner, within the same stack.
+#if defined(__SANITIZE_ADDRESS__)
+#define QUELMAR_LARGE_FRAMES 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUELMAR_LARGE_FRAMES 1
+#endif
+#endif
+#ifdef QUELMAR_LARGE_FRAMES
+static const unsigned MaxDepth = 400;
+#else
 static const unsigned MaxDepth = 5000;
+#endif
 /// Stores above a table before they are folded into a new table.
 static const unsigned MaxChain = 32;
 
