@@ -159,12 +159,25 @@ def compile_c(src, out, triple_flags, opt, work):
     return error
 
 
+def fp_exp(script):
+    """cvc5 1.0 decides formats other than Float32 and Float64 only with
+    --fp-exp, which the script's head asks for."""
+    with open(script, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            if not line.startswith((";", "(set-logic")):
+                break
+            if "only with --fp-exp" in line:
+                return ["--fp-exp"]
+    return []
+
+
 def solve(solver, script, timeout, work, keep_as):
     """'sat', 'unsat', 'timeout' or 'error: ...', and the seconds taken."""
     if solver == "z3":
         cmd = ["z3", "-smt2", "-T:%d" % max(1, round(timeout)), script]
     else:
-        cmd = ["cvc5", "--lang", "smt2", "--tlimit=%d" % int(timeout * 1000), script]
+        cmd = ["cvc5", "--lang", "smt2", "--tlimit=%d" % int(timeout * 1000)]
+        cmd += fp_exp(os.path.join(work, script)) + [script]
     status, out, err, seconds = run(cmd, timeout=timeout + 10, cwd=work)
     with open(keep_as, "w") as f:
         f.write(out + err)
@@ -406,8 +419,8 @@ def replay(args, flags, work):
     # z3's model, or cvc5's where z3 does not find one in time.
     tried = []
     for command in (["z3", "-model", "-T:%d" % max(1, round(args.timeout)), "task.smt2"],
-                    ["cvc5", "--produce-models", "--dump-models", "--tlimit=%d" % int(args.timeout * 1000),
-                     "task.smt2"]):
+                    ["cvc5", "--produce-models", "--dump-models", "--tlimit=%d" % int(args.timeout * 1000)]
+                    + fp_exp(os.path.join(work, "task.smt2")) + ["task.smt2"]):
         status, out, err, _ = run(command, timeout=args.timeout + 10, cwd=work)
         if status is not None and out.startswith("sat"):
             break

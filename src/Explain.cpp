@@ -3,6 +3,7 @@
 #include "Explain.h"
 
 #include "ModelEval.h"
+#include "SMT2Encoder.h"
 #include "SMT2Naming.h"
 #include "SMT2Plan.h"
 
@@ -318,7 +319,9 @@ int Decoder::run(raw_ostream &Out, raw_ostream *Harness, raw_ostream *Witness) {
         continue;
       }
       const Function *Callee = calleeOf(*Call);
-      if (!Callee || Callee->isIntrinsic())
+      // The script follows what intrinsics and the C library's operations
+      // on floats do: they run as they are.
+      if (!Callee || Callee->isIntrinsic() || isFloatLibraryCall(*Call))
         continue;
       std::optional<CallKind> Kind = In.Markers.kindOf(*Callee);
       if (Kind == CallKind::Assume) {

@@ -81,10 +81,10 @@ bool SMT2Backend::write(Module &M) {
   std::vector<Approximation> Approximations;
   const DataLayout &DL = M.getDataLayout();
   CheckWarns Added;
-  bool UsesArrays = false;
+  ScriptTheories Uses;
   for (FunctionPlan &Plan : Plans) {
-    UsesArrays |= encodeFunction(BodyOut, Names, DL, Markers, Options, Added,
-                                 Plan, Approximations);
+    Uses |= encodeFunction(BodyOut, Names, DL, Markers, Options, Added, Plan,
+                           Approximations);
     Plan.Warns.insert(Plan.Warns.end(), Added.Symbols.begin(),
                       Added.Symbols.end());
     Added.Symbols.clear();
@@ -125,7 +125,7 @@ bool SMT2Backend::write(Module &M) {
 
   Out << "; quelmar " QUELMAR_VERSION " --smt2 benchmark of "
       << printableText(InputName) << "\n";
-  Out << (UsesArrays ? "(set-logic QF_ABV)\n" : "(set-logic QF_BV)\n");
+  Out << "(set-logic " << Uses.logic() << ")\n";
   if (Places) {
     Out << "; approximations (" << Places
         << "): the script allows runs that the program may not have\n";
@@ -150,6 +150,12 @@ bool SMT2Backend::write(Module &M) {
              "stop (a cut ends a run as a stop does; --unwind-check asks "
              "whether the bounds cover every run)\n";
   }
+  if (Uses.Arrays && Uses.Floats)
+    Out << "; logic: arrays, bit-vectors and floating point (QF_ABVFP, "
+           "written ALL: z3 4.8 does not know that name)\n";
+  if (Uses.OtherFormats)
+    Out << "; cvc5 1.0 decides half, bfloat, fp128 and x86_fp80 arithmetic "
+           "only with --fp-exp\n";
   BodyOut.writeTo(Out);
   return true;
 }

@@ -217,7 +217,7 @@ void SMT2Function::leaveFree(Instruction &I) {
     approximate(I, FreeValue);
 }
 
-bool SMT2Function::encode(const FunctionPlan &Plan) {
+ScriptTheories SMT2Function::encode(const FunctionPlan &Plan) {
   F = Plan.F;
   Names.startFunction(*F, Plan.Index);
   Reachable.insert(Plan.Order.begin(), Plan.Order.end());
@@ -239,13 +239,17 @@ bool SMT2Function::encode(const FunctionPlan &Plan) {
     joinMemory();
     for (Instruction &I : *B) {
       Current = Visited = &I;
-      visit(I);
+      if (changedByFastMath(I))
+        leaveFree(I);
+      else
+        visit(I);
     }
     if (UsesArrays)
       MemoryAtEnd[B] = Memory;
   }
   handOverApproximations(Plan);
-  return UsesArrays;
+  Theories.Arrays = UsesArrays;
+  return Theories;
 }
 
 //===----------------------------------------------------------------------===//
@@ -460,9 +464,12 @@ void SMT2Function::poisonOperands(Instruction &I,
                                   SmallVectorImpl<Value *> &Ops) {
   // The operands whose poison poisonOfInstruction asks for.
   if (isa<FreezeInst>(I) || isa<LoadInst>(I) || isa<AllocaInst>(I) ||
-      HeapIndex.count(&I) || layoutOf(I.getType()) || ScalarParts.count(&I) ||
-      (isa<FPMathOperator>(I) && canCreatePoison(cast<Operator>(&I))))
+      HeapIndex.count(&I) || layoutOf(I.getType()) || ScalarParts.count(&I))
     return;
+  if (std::optional<FloatOperation> Op = floatOperation(I)) {
+    Ops.append(Op->Args.begin(), Op->Args.end());
+    return;
+  }
   if (auto *Sel = dyn_cast<SelectInst>(&I)) {
     if (sortOf(I.getType()))
       Ops.append(
@@ -590,6 +597,16 @@ std::vector<std::string> SMT2Function::flagConditions(Instruction &I) {
 }
 
 std::string SMT2Function::poisonOfInstruction(Instruction &I) {
+  std::string P = poisonOfOperation(I);
+  std::vector<std::string> C = floatPoisonConditions(I);
+  if (C.empty() || P == "true")
+    return P;
+  if (P != "false")
+    C.insert(C.begin(), P);
+  return disjunction(C);
+}
+
+std::string SMT2Function::poisonOfOperation(Instruction &I) {
   if (isa<FreezeInst>(I) || isa<AllocaInst>(I) || HeapIndex.count(&I))
     return "false";
   if (layoutOf(I.getType()))
@@ -601,9 +618,8 @@ std::string SMT2Function::poisonOfInstruction(Instruction &I) {
   if (auto *GEP = dyn_cast<GetElementPtrInst>(&I);
       GEP && GEP->getType()->isPointerTy())
     return poisonOfGEP(*GEP);
-  // Fast-math flags (nnan, ninf) make a value poison in ways not modelled.
-  if (isa<FPMathOperator>(I) && canCreatePoison(cast<Operator>(&I)))
-    return freePoison(&I);
+  if (std::optional<FloatOperation> Op = floatOperation(I))
+    return propagate(Op->Args); // and what floatPoisonConditions adds
   if (auto *Sel = dyn_cast<SelectInst>(&I)) {
     if (!sortOf(I.getType()))
       return freePoison(&I);
@@ -655,8 +671,9 @@ std::string SMT2Function::poisonOfInstruction(Instruction &I) {
   if (isModelled(I) && sortOf(I.getType()))
     return propagate(Ops, flagConditions(I));
   // Not modelled: exact where LLVM knows that the result is poison just
-  // when an operand is, free otherwise.
-  bool Propagates = !canCreatePoison(cast<Operator>(&I));
+  // when an operand is, free otherwise (fast-math flags are added above).
+  bool Propagates =
+      !canCreatePoison(cast<Operator>(&I), !isa<FPMathOperator>(I));
   for (Use &U : I.operands())
     Propagates &= propagatesPoison(U);
   if (Propagates)
@@ -864,9 +881,11 @@ void SMT2Function::visitPHINode(PHINode &I) {
 }
 
 void SMT2Function::visitBinaryOperator(BinaryOperator &I) {
+  if (encodeFloat(I))
+    return;
   const char *Op = intOp(I.getOpcode());
   if (!sortOf(I.getType()) || !Op || !I.getType()->isIntegerTy())
-    return visitInstruction(I); // floating point, vectors
+    return visitInstruction(I); // ppc_fp128, vectors
   Value *A = I.getOperand(0), *B = I.getOperand(1);
   switch (I.getOpcode()) {
   case Instruction::UDiv:
@@ -943,6 +962,8 @@ void SMT2Function::visitICmpInst(ICmpInst &I) {
 void SMT2Function::visitFCmpInst(FCmpInst &I) {
   if (!sortOf(I.getType()))
     return visitInstruction(I);
+  if (encodeFloat(I))
+    return;
   if (I.getPredicate() == CmpInst::FCMP_FALSE)
     return define(I, "false");
   if (I.getPredicate() == CmpInst::FCMP_TRUE)
@@ -998,7 +1019,10 @@ void SMT2Function::visitCastInst(CastInst &I) {
       return define(I, operand(V));
     return leaveFree(I);
   default:
-    return leaveFree(I); // conversions to and from floating point
+    // Conversions to and from floating point.
+    if (!encodeFloat(I))
+      leaveFree(I); // ppc_fp128
+    return;
   }
 }
 
@@ -1156,6 +1180,10 @@ void SMT2Function::visitCallBase(CallBase &I) {
         Fails = Fails == "false" ? P : app("or", P, Fails);
       return endRunIf(Fails, I, "assumption does not hold");
     }
+    if (encodeFloat(I)) {
+      callArgumentsDefined(I);
+      return;
+    }
     if (sortOf(I.getType()))
       if (std::optional<std::string> E = intrinsic(I, ID)) {
         callArgumentsDefined(I);
@@ -1174,6 +1202,13 @@ void SMT2Function::visitCallBase(CallBase &I) {
     leaveFree(I);
     return endRunAfter(I);
   }
+  if (encodeFloat(I)) {
+    // A function of the C library that is an operation on floats; it may
+    // set errno.
+    if (writesVisibleMemory(I))
+      havocMemory(I);
+    return;
+  }
   visitInstruction(I);
   if (writesVisibleMemory(I))
     havocMemory(I);
@@ -1190,10 +1225,12 @@ void printApproximation(raw_ostream &OS, const Approximation &A) {
   }
 }
 
-bool encodeFunction(raw_ostream &Out, SMT2Names &Names, const DataLayout &DL,
-                    const MarkerNumbering &Markers, const SMT2Options &Options,
-                    CheckWarns &Warns, const FunctionPlan &Plan,
-                    std::vector<Approximation> &Approximate) {
+ScriptTheories encodeFunction(raw_ostream &Out, SMT2Names &Names,
+                              const DataLayout &DL,
+                              const MarkerNumbering &Markers,
+                              const SMT2Options &Options, CheckWarns &Warns,
+                              const FunctionPlan &Plan,
+                              std::vector<Approximation> &Approximate) {
   return SMT2Function(Out, Names, DL, Markers, Options, Warns, Approximate)
       .encode(Plan);
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 namespace llvm {
+class CallBase;
 class DataLayout;
 class Function;
 class raw_ostream;
@@ -79,15 +80,40 @@ struct CheckWarns {
   unsigned NumUB = 0, NumOverflow = 0, NumMemory = 0;
 };
 
+/// A call of a C library function that the encoding treats as the
+/// operation on floats it is (sqrt, floor, fmod, ...), not as an input.
+bool isFloatLibraryCall(const llvm::CallBase &Call);
+
+/// What a script's definitions use beyond bit-vectors.
+struct ScriptTheories {
+  bool Arrays = false; ///< memory
+  bool Floats = false; ///< the FloatingPoint theory
+  /// Formats other than Float32 and Float64.
+  bool OtherFormats = false;
+  ScriptTheories &operator|=(const ScriptTheories &O) {
+    Arrays |= O.Arrays;
+    Floats |= O.Floats;
+    OtherFormats |= O.OtherFormats;
+    return *this;
+  }
+  /// The logic: QF_BV, QF_ABV, QF_BVFP, or for arrays and floats ALL:
+  /// z3 4.8 does not know QF_ABVFP, and says so on its standard output.
+  const char *logic() const {
+    return Arrays ? (Floats ? "ALL" : "QF_ABV")
+                  : (Floats ? "QF_BVFP" : "QF_BV");
+  }
+};
+
 /// Writes the definitions of Plan's function to Out, its warns of the
 /// checks into Warns.Symbols, and appends its approximations to Approximate,
-/// ordered by block and instruction. Returns whether the definitions use
-/// arrays (memory).
-bool encodeFunction(llvm::raw_ostream &Out, SMT2Names &Names,
-                    const llvm::DataLayout &DL, const MarkerNumbering &Markers,
-                    const SMT2Options &Options, CheckWarns &Warns,
-                    const FunctionPlan &Plan,
-                    std::vector<Approximation> &Approximate);
+/// ordered by block and instruction. Returns the theories the definitions
+/// use.
+ScriptTheories encodeFunction(llvm::raw_ostream &Out, SMT2Names &Names,
+                              const llvm::DataLayout &DL,
+                              const MarkerNumbering &Markers,
+                              const SMT2Options &Options, CheckWarns &Warns,
+                              const FunctionPlan &Plan,
+                              std::vector<Approximation> &Approximate);
 
 } // namespace quelmar
 

@@ -77,6 +77,32 @@ const llvm::Function *directCallee(const llvm::CallBase &Call);
 /// environment's, so they are inputs rather than approximations.
 bool isExternalCall(const llvm::Instruction &I);
 
+/// A floating-point format as (_ FloatingPoint Exponent Significand);
+/// X87 for x86_fp80, whose bits hold the integer bit too.
+struct FloatFormat {
+  unsigned Exponent, Significand;
+  bool X87;
+  /// (_ to_fp e s).
+  std::string toFP() const;
+  /// (_ What e s): NaN, +zero, ...
+  std::string special(const char *What) const;
+  const llvm::fltSemantics &semantics() const;
+};
+
+/// The kinds of operations on floats the encoding knows.
+enum class FloatKind {
+  Arithmetic, ///< fadd fsub fmul fdiv frem sqrt fma fmuladd
+  Round,      ///< to an integral value, in a fixed or the given mode
+  MinMax,     ///< minnum maxnum minimum maximum
+  Sign,       ///< fabs copysign: on the bits
+  Convert,    ///< fptrunc fpext sitofp uitofp
+  ToInteger,  ///< fptosi fptoui: poison out of range
+  RoundToInt, ///< lround llround lrint llrint: unspecified out of range
+  Saturate,   ///< fptosi.sat fptoui.sat
+  Compare,    ///< fcmp
+  Class,      ///< is.fpclass
+};
+
 /// What a library function does to memory: allocates, frees, copies, sets,
 /// or writes nothing the program can read.
 enum class LibKind { Malloc, Calloc, Realloc, Free, Copy, Move, Set, Quiet };
@@ -89,8 +115,8 @@ public:
       : Out(Out), Names(Names), DL(DL), Markers(Markers), Checks(Checks),
         Warns(Warns), Approximate(Approximate) {}
 
-  /// Encodes Plan's function; returns whether the script uses arrays.
-  bool encode(const FunctionPlan &Plan);
+  /// Encodes Plan's function; returns the theories it uses.
+  ScriptTheories encode(const FunctionPlan &Plan);
 
   // Values.
   void visitBinaryOperator(BinaryOperator &I);
@@ -167,6 +193,9 @@ private:
   // be poison.
   std::string poison(Value *V);
   std::string poisonOfInstruction(Instruction &I);
+  /// The poison of I but for what fast-math flags and conversions out of
+  /// range add.
+  std::string poisonOfOperation(Instruction &I);
   /// The operands whose poison that of I is made of.
   void poisonOperands(Instruction &I, SmallVectorImpl<Value *> &Ops);
   /// The poison of an operation that propagates the poison of Ops and adds
@@ -212,6 +241,52 @@ private:
   const IntrinsicRow *overflowRow(CallBase &Call) const;
   const IntrinsicRow *encodedIntrinsic(CallBase &Call) const;
   std::string integerResize(Value *V, Type *To);
+
+  // Floating point (SMT2Float.cpp). A float is its bits; an operation
+  // reads them as FloatingPoint terms, and its result is a bit-vector tied
+  // to the term it computes.
+  struct FloatOperation {
+    /// The instruction's opcode, or the intrinsic it is (for a constrained
+    /// one or a C library function: what it stands for).
+    unsigned Opcode = 0;
+    Intrinsic::ID ID = Intrinsic::not_intrinsic;
+    FloatKind Kind = FloatKind::Arithmetic;
+    llvm::CmpInst::Predicate Predicate = llvm::CmpInst::BAD_FCMP_PREDICATE;
+    /// The rounding mode; null for the dynamic one.
+    const char *Mode = "RNE";
+    bool Signed = false;
+    bool Constrained = false;
+    llvm::SmallVector<Value *, 3> Args;
+    Type *Result = nullptr;
+  };
+  std::optional<FloatFormat> formatOf(Type *T) const;
+  /// The operation on floats that I is, if the encoding knows it.
+  std::optional<FloatOperation> floatOperation(Instruction &I);
+  /// Defines I when it is such an operation; false otherwise.
+  bool encodeFloat(Instruction &I);
+  /// A float operand as a FloatingPoint term.
+  std::string floatOperand(Value *V);
+  std::string floatLiteral(const llvm::APFloat &V, const FloatFormat &Fmt);
+  /// The fraction bits of V's bits, cut or widened to those of To.
+  std::string fractionOf(Value *V, const FloatFormat &To);
+  /// Declares I's bits, tied to Term; a NaN result takes a payload of
+  /// LangRef's choices, from NaNSources' among them.
+  void defineFloat(Instruction &I, const FloatFormat &Fmt,
+                   const std::string &Term, ArrayRef<Value *> NaNSources,
+                   bool MayBeNaN = true);
+  std::string roundingMode(const FloatOperation &Op);
+  /// Whether the FloatingPoint term X, rounded in Mode, is an N-bit
+  /// integer (signed or not).
+  std::string inIntegerRange(const std::string &X, const FloatFormat &Fmt,
+                             const std::string &Mode, unsigned N, bool Signed);
+  /// The conditions under which a float operation is poison beyond its
+  /// operands: out of range, nneg, nnan and ninf.
+  std::vector<std::string> floatPoisonConditions(Instruction &I);
+  /// Fast-math flags that let the result be another value.
+  bool changedByFastMath(const Instruction &I) const;
+  /// Notes that the script uses the FloatingPoint theory, in Fmt.
+  void useFormat(const FloatFormat &Fmt);
+  ScriptTheories Theories;
 
   // Vectors and aggregates. A value of such a type is one bit-vector of
   // its scalar parts (leaves); each leaf has its own poison condition.

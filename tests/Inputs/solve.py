@@ -13,6 +13,26 @@ SOLVERS = {
 }
 
 
+def command_for(name, path):
+    """The solver's command line for the script: cvc5 1.0 decides formats
+    other than Float32 and Float64 only with --fp-exp, which the script's
+    header asks for."""
+    if name == "cvc5" and "only with --fp-exp" in header(path):
+        return SOLVERS[name] + ["--fp-exp"]
+    return SOLVERS[name]
+
+
+def header(path):
+    """The comment lines that head a script, and its set-logic."""
+    lines = []
+    with open(path, "rb") as f:
+        for line in f:
+            if not line.startswith((b";", b"(set-logic")):
+                break
+            lines.append(line.decode("utf-8", "replace"))
+    return "".join(lines)
+
+
 def solve(path):
     return verdict(path) is not None
 
@@ -21,7 +41,8 @@ def verdict(path):
     """The answer both solvers agree on, after printing them; None if not."""
     answers = {}
     ok = True
-    for name, command in SOLVERS.items():
+    for name in SOLVERS:
+        command = command_for(name, path)
         try:
             r = subprocess.run(command + [path], capture_output=True, timeout=120)
         except subprocess.TimeoutExpired:
@@ -50,7 +71,8 @@ def problem(path, timeout):
     script without its question, and may take longer again (z3 simplifies
     as it reads): neither is a problem."""
     answers = {}
-    for name, command in SOLVERS.items():
+    for name in SOLVERS:
+        command = command_for(name, path)
         try:
             r = subprocess.run(command + [path], capture_output=True, timeout=timeout)
         except subprocess.TimeoutExpired:
