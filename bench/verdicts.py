@@ -211,8 +211,10 @@ ASSIGN = re.compile(r'^\s+%("(?:[^"\\]|\\.)*"|[-\w.$]+) = (.*)$')
 CALLEE = re.compile(r'\bcall\b.*?@("(?:[^"\\]|\\.)*"|[-\w.$]+)\(')
 WARN_CALL = re.compile(r'\bcall\b.*@verif_warn\(')
 
-FLOAT_OPS = {"fadd", "fsub", "fmul", "fdiv", "frem", "fcmp", "fptosi", "fptoui",
-             "sitofp", "uitofp", "fptrunc", "fpext"}
+# Floating-point arithmetic, comparisons, conversions and the intrinsics
+# the FloatingPoint theory has are exact; these intrinsics are free.
+FLOAT_CALLS = re.compile(r'@llvm\.(experimental\.constrained\.)?(a?sin|a?cos|a?tan|sinh|cosh|tanh|exp|exp2|'
+                         r'exp10|log|log2|log10|pow|powi|ldexp|frexp|canonicalize)\.(f|v|bf)')
 # Intrinsics that --smt2 encodes exactly (prefixes of their names).
 EXACT_INTRINSICS = ("llvm.smin.", "llvm.smax.", "llvm.umin.", "llvm.umax.",
                     "llvm.abs.", "llvm.fshl.", "llvm.fshr.", "llvm.bswap.",
@@ -285,8 +287,7 @@ def leaf_kind(text, defined):
     op = text.split()[0]
     if op == "load":
         return "load", "load"
-    if op in FLOAT_OPS or (op in ("call", "tail") and re.search(
-            r'@llvm\.(f|sqrt|copysign|round|trunc|floor|ceil|is\.fpclass|minnum|maxnum)', text)):
+    if op in ("call", "tail") and FLOAT_CALLS.search(text):
         return "floating point", "floating point"
     if op in ("getelementptr", "alloca"):
         return "address", "address"
@@ -435,7 +436,7 @@ def replay(args, flags, work):
                                  "-o", "task.run"], timeout=600, cwd=work)
     if status != 0:
         return "not explained: " + normalise(first_line(err) or first_line(out))
-    status, out, err, _ = run(["clang-19"] + flags + ["-O0", "-w", "opt.ll", "harness.c", "-o", "replay"],
+    status, out, err, _ = run(["clang-19"] + flags + ["-O0", "-w", "opt.ll", "harness.c", "-o", "replay", "-lm"],
                               timeout=300, cwd=work)
     retargeted = ""
     if status != 0 and "-m32" in flags and "cannot find" in err:
@@ -449,7 +450,7 @@ def replay(args, flags, work):
         with open(os.path.join(work, "replay.ll"), "w") as f:
             f.write(text)
         retargeted = " (retargeted to 64 bits)"
-        status, out, err, _ = run(["clang-19", "-O0", "-w", "replay.ll", "harness.c", "-o", "replay"],
+        status, out, err, _ = run(["clang-19", "-O0", "-w", "replay.ll", "harness.c", "-o", "replay", "-lm"],
                                   timeout=300, cwd=work)
     if status != 0:
         return "harness not built: " + re.sub(r'^.*?:\d+:\d+: ', "", first_line(

@@ -426,12 +426,7 @@ std::string SMT2Function::inIntegerRange(const std::string &X,
   // (powers of two, exact but where they overflow the format: infinite).
   std::string T = "(fp.roundToIntegral " + Mode + " " + X + ")";
   auto Bound = [&](bool Negative, unsigned Exp) {
-    APFloat B(Fmt.semantics());
-    B.convertFromAPInt(APInt::getOneBitSet(Exp + 2, Exp), false,
-                       APFloat::rmNearestTiesToEven);
-    if (Negative)
-      B.changeSign();
-    return floatLiteral(B, Fmt);
+    return powerOfTwo(Fmt, Exp, Negative);
   };
   std::vector<std::string> C = {app("not", app("fp.isNaN", X)),
                                 app("not", app("fp.isInfinite", X))};
@@ -443,6 +438,16 @@ std::string SMT2Function::inIntegerRange(const std::string &X,
     C.push_back(app("fp.lt", T, Bound(false, N)));
   }
   return conjunction(C);
+}
+
+std::string SMT2Function::powerOfTwo(const FloatFormat &Fmt, unsigned Exp,
+                                     bool Negative) {
+  APFloat B(Fmt.semantics());
+  B.convertFromAPInt(APInt::getOneBitSet(Exp + 2, Exp), false,
+                     APFloat::rmNearestTiesToEven);
+  if (Negative)
+    B.changeSign();
+  return floatLiteral(B, Fmt);
 }
 
 const fltSemantics &FloatFormat::semantics() const {
@@ -594,12 +599,7 @@ bool SMT2Function::encodeFloat(Instruction &I) {
     APInt Lo = Op.Signed ? APInt::getSignedMinValue(N) : APInt::getZero(N);
     APInt Hi = Op.Signed ? APInt::getSignedMaxValue(N) : APInt::getMaxValue(N);
     auto Bound = [&](bool Negative, unsigned Exp) {
-      APFloat B(In->semantics());
-      B.convertFromAPInt(APInt::getOneBitSet(Exp + 2, Exp), false,
-                         APFloat::rmNearestTiesToEven);
-      if (Negative)
-        B.changeSign();
-      return floatLiteral(B, *In);
+      return powerOfTwo(*In, Exp, Negative);
     };
     std::string Below = Op.Signed ? app("fp.leq", V, Bound(true, N - 1))
                                   : app("fp.leq", V, In->special("+zero"));

@@ -275,6 +275,8 @@ private:
                    const std::string &Term, ArrayRef<Value *> NaNSources,
                    bool MayBeNaN = true);
   std::string roundingMode(const FloatOperation &Op);
+  /// (-)2^Exp in the format: infinite where it overflows.
+  std::string powerOfTwo(const FloatFormat &Fmt, unsigned Exp, bool Negative);
   /// Whether the FloatingPoint term X, rounded in Mode, is an N-bit
   /// integer (signed or not).
   std::string inIntegerRange(const std::string &X, const FloatFormat &Fmt,
