@@ -1097,6 +1097,181 @@ TEST(ModelEval, ModelShapes) {
         << C.Model;
 }
 
+// Models of floating-point constants as z3 4.8.12 (`z3 -model`, and its
+// answer to get-value) and cvc5 1.0.3 (`--fp-exp --produce-models
+// --dump-models`) print them for one script: FP literals in every format,
+// NaN as (_ NaN 8 24) or as bits, rounding modes by their long names, a
+// defined FP constant (z3's), and arrays of doubles. Each model satisfies
+// the script's assertions.
+TEST(ModelEval, FloatingPointModelShapes) {
+  const char *Scalars =
+      "(set-logic QF_BVFP)\n"
+      "(declare-fun x () (_ BitVec 32))\n"
+      "(declare-fun f () (_ FloatingPoint 8 24))\n"
+      "(declare-fun h () Float16)\n"
+      "(declare-fun d () Float64)\n"
+      "(declare-fun q () Float128)\n"
+      "(declare-fun e () (_ FloatingPoint 15 64))\n"
+      "(declare-fun n () Float32)\n"
+      "(declare-fun r () RoundingMode)\n"
+      "(declare-fun r2 () RoundingMode)\n"
+      "(define-fun g () Float32 (fp.add r ((_ to_fp 8 24) x) f))\n"
+      "(assert (fp.isNaN n))\n"
+      "(assert (fp.isSubnormal h))\n"
+      "(assert (fp.isNegative d))\n"
+      "(assert (fp.gt q ((_ to_fp 15 113) RNE #x3)))\n"
+      "(assert (fp.isInfinite e))\n"
+      "(assert (fp.eq g ((_ to_fp 8 24) RNE #x3)))\n"
+      "(assert (not (= r RNE)))\n"
+      "(assert (= r2 RTZ))\n"
+      "(assert (fp.isNegative f))\n"
+      "(check-sat)\n";
+  const char *Arrays =
+      "(set-logic ALL)\n"
+      "(declare-fun a@0@x () (_ BitVec 32))\n"
+      "(declare-fun a@0@f () Float32)\n"
+      "(declare-fun a@0@r () RoundingMode)\n"
+      "(declare-fun m@0@0 () (Array (_ BitVec 8) Float64))\n"
+      "(define-fun v@0@y () Float32 ((_ to_fp 8 24) a@0@x))\n"
+      "(define-fun v@0@s () (_ BitVec 8) ((_ fp.to_sbv 8) a@0@r v@0@y))\n"
+      "(assert (fp.isNaN a@0@f))\n"
+      "(assert (= (select m@0@0 #x01) ((_ to_fp 11 53) RNE v@0@y)))\n"
+      "(assert (fp.isSubnormal (select m@0@0 #x02)))\n"
+      "(assert (fp.lt v@0@y ((_ to_fp 8 24) RNE #x0000007f)))\n"
+      "(assert (fp.gt v@0@y ((_ to_fp 8 24) RNE #x0000007d)))\n"
+      "(assert (= v@0@s #x7f))\n"
+      "(assert (= (fp.roundToIntegral RNA (fp.sqrt a@0@r v@0@y)) ((_ to_fp 8 "
+      "24) RNE #x0b)))\n"
+      "(check-sat)\n";
+  struct Case {
+    const char *Script, *Model, *Symbol, *Expected;
+  } Cases[] = {
+      // z3 -model.
+      {Scalars,
+       "sat\n"
+       "(\n"
+       "  (define-fun n () (_ FloatingPoint 8 24)\n"
+       "    (_ NaN 8 24))\n"
+       "  (define-fun h () Float16\n"
+       "    (fp #b0 #b00000 #b0000001000))\n"
+       "  (define-fun e () (_ FloatingPoint 15 64)\n"
+       "    (_ +oo 15 64))\n"
+       "  (define-fun d () Float64\n"
+       "    (_ -zero 11 53))\n"
+       "  (define-fun q () Float128\n"
+       "    (fp #b0 #b100000000000000 #x8000000000001000000000000000))\n"
+       "  (define-fun f () (_ FloatingPoint 8 24)\n"
+       "    (fp #b1 #x8f #b11111111111111010000000))\n"
+       "  (define-fun r2 () RoundingMode\n"
+       "    roundTowardZero)\n"
+       "  (define-fun r () RoundingMode\n"
+       "    roundTowardZero)\n"
+       "  (define-fun g () (_ FloatingPoint 8 24)\n"
+       "    (fp.add r ((_ to_fp 8 24) x) f))\n"
+       "  (define-fun x () (_ BitVec 32)\n"
+       "    #x48000000)\n"
+       ")\n",
+       "g", "(fp #b0 #x80 #b10000000000000000000000)"},
+      // z3's answer to (get-value (n h e d q f r r2 x)).
+      {Scalars,
+       "sat\n"
+       "((n (_ NaN 8 24))\n"
+       " (h (fp #b0 #b00000 #b0000001000))\n"
+       " (e (_ +oo 15 64))\n"
+       " (d (_ -zero 11 53))\n"
+       " (q (fp #b0 #b100000000000000 #x8000000000001000000000000000))\n"
+       " (f (fp #b1 #x8f #b11111111111111010000000))\n"
+       " (r roundTowardZero)\n"
+       " (r2 roundTowardZero)\n"
+       " (x #x48000000))\n",
+       "e", "(_ +oo 15 64)"},
+      // cvc5 --fp-exp --dump-models: NaN and the infinities as bits.
+      {Scalars,
+       "sat\n"
+       "(\n"
+       "(define-fun x () (_ BitVec 32) #b01000000010000000000000000000000)\n"
+       "(define-fun f () (_ FloatingPoint 8 24) (fp #b1 #b01010111 "
+       "#b00111111111111111111110))\n"
+       "(define-fun h () (_ FloatingPoint 5 11) (fp #b1 #b00000 "
+       "#b0001000000))\n"
+       "(define-fun d () (_ FloatingPoint 11 53) (fp #b1 #b11111111111 "
+       "#b0000000000000000000000000000000000000000000000000000))\n"
+       "(define-fun q () (_ FloatingPoint 15 113) (fp #b0 #b100000000000001 "
+       "#b100000000000000000000000000000000000000000000000000000000000000000000"
+       "0000000000000000000000000000000000000000001))\n"
+       "(define-fun e () (_ FloatingPoint 15 64) (fp #b1 #b111111111111111 "
+       "#b000000000000000000000000000000000000000000000000000000000000000))\n"
+       "(define-fun n () (_ FloatingPoint 8 24) (fp #b0 #b11111111 "
+       "#b10000000000000000000000))\n"
+       "(define-fun r () RoundingMode roundTowardPositive)\n"
+       "(define-fun r2 () RoundingMode roundTowardZero)\n"
+       ")\n",
+       "n", "(_ NaN 8 24)"},
+      // cvc5's answer to get-value.
+      {Scalars,
+       "sat\n"
+       "((n (fp #b0 #b11111111 #b10000000000000000000000)) (h (fp #b1 #b00000 "
+       "#b0001000000)) (e (fp #b1 #b111111111111111 "
+       "#b000000000000000000000000000000000000000000000000000000000000000)) (d "
+       "(fp #b1 #b11111111111 "
+       "#b0000000000000000000000000000000000000000000000000000)) (q (fp #b0 "
+       "#b100000000000001 "
+       "#b100000000000000000000000000000000000000000000000000000000000000000000"
+       "0000000000000000000000000000000000000000001)) (f (fp #b1 #b01010111 "
+       "#b00111111111111111111110)) (r roundTowardPositive) (r2 "
+       "roundTowardZero) (x #b01000000010000000000000000000000))\n",
+       "e", "(_ -oo 15 64)"},
+      // z3 -model: a store on a constant array of doubles.
+      {Arrays,
+       "sat\n"
+       "(\n"
+       "  (define-fun a@0@x () (_ BitVec 32)\n"
+       "    #x42fdef80)\n"
+       "  (define-fun v@0@s () (_ BitVec 8)\n"
+       "    ((_ fp.to_sbv 8) a@0@r ((_ to_fp 8 24) a@0@x)))\n"
+       "  (define-fun v@0@y () Float32\n"
+       "    ((_ to_fp 8 24) a@0@x))\n"
+       "  (define-fun a@0@f () Float32\n"
+       "    (_ NaN 8 24))\n"
+       "  (define-fun m@0@0 () (Array (_ BitVec 8) Float64)\n"
+       "    (store ((as const (Array (_ BitVec 8) Float64))\n"
+       "         (fp #b0 #b10000000101 #xfbdf000000000))\n"
+       "       #x02\n"
+       "       (fp #b0 #b00000000000 #x4000000000000)))\n"
+       "  (define-fun a@0@r () RoundingMode\n"
+       "    roundNearestTiesToEven)\n"
+       ")\n",
+       "v@0@s", "#x7f"},
+      // cvc5 --dump-models (without --fp-exp: floats and doubles only).
+      {Arrays,
+       "sat\n"
+       "(\n"
+       "(define-fun a@0@x () (_ BitVec 32) "
+       "#b01000010111111010001111111111111)\n"
+       "(define-fun a@0@f () (_ FloatingPoint 8 24) (fp #b0 #b11111111 "
+       "#b10000000000000000000000))\n"
+       "(define-fun a@0@r () RoundingMode roundNearestTiesToAway)\n"
+       "(define-fun m@0@0 () (Array (_ BitVec 8) (_ FloatingPoint 11 53)) "
+       "(store (store ((as const (Array (_ BitVec 8) (_ FloatingPoint 11 53))) "
+       "(fp #b0 #b00000000000 "
+       "#b0000000000000000000000000000000000000000000000000000)) #b00000001 "
+       "(fp #b0 #b10000000101 "
+       "#b1111101000111111111111100000000000000000000000000000)) #b00000010 "
+       "(fp #b1 #b00000000000 "
+       "#b0001000000000000000000000000000000000000000000000000)))\n"
+       ")\n",
+       "a@0@r", "roundNearestTiesToAway"},
+  };
+  for (const Case &C : Cases) {
+    ModelEvaluator E;
+    std::string Error;
+    ASSERT_TRUE(E.readModel(C.Model, Error)) << Error << "\n" << C.Model;
+    ASSERT_TRUE(E.evaluateScript(C.Script, Error)) << Error << "\n" << C.Model;
+    ASSERT_NE(E.value(C.Symbol), nullptr) << C.Symbol;
+    EXPECT_EQ(E.value(C.Symbol)->str(), C.Expected) << C.Model;
+  }
+}
+
 // A model that does not fit: a message, never a crash or a value.
 TEST(ModelEval, ModelsThatDoNotFit) {
   const char *Decls = "(declare-fun x () (_ BitVec 8))\n"
@@ -1150,6 +1325,145 @@ TEST(ModelEval, ModelsThatDoNotFit) {
        "BitVec 8) (bvadd x y!2)))",
        "script: the script under the model: line 1: 'y!2' is defined in "
        "terms of itself"},
+      // Floating-point terms and sorts that do not fit.
+      {"(define-fun x () (_ FloatingPoint 8 24) (_ +zero 8 24))",
+       "script: the model gives 'x' the sort (_ FloatingPoint 8 24), the "
+       "script declares it (_ BitVec 8)"},
+      {"(define-fun x () RoundingMode RNE)",
+       "script: the model gives 'x' the sort RoundingMode"},
+      {"((x (_ NaN 8 24)))",
+       "script: the model gives 'x' a value of another sort"},
+      {"(define-fun x () Float (_ NaN 8 24))",
+       "script: the script under the model: line 1: unknown sort Float"},
+      {"(define-fun x () (_ FloatingPoint 8 24 1) (_ NaN 8 24))",
+       "script: the script under the model: line 1: unknown sort (_ "
+       "FloatingPoint 8 24 1)"},
+      {"(define-fun x () (_ FloatingPoint 8 x) (_ NaN 8 24))",
+       "script: the script under the model: line 1: a malformed floating-point "
+       "sort (_ FloatingPoint 8 x)"},
+      {"(define-fun x () (_ FloatingPoint 11 24) (_ NaN 11 24))",
+       "script: the script under the model: line 1: unsupported floating-point "
+       "format (_ FloatingPoint 11 24)"},
+      {"(define-fun x () (_ BitVec 8) ((_ to_fp 8 24) RNE (_ +zero 8 24)))",
+       "script: the script under the model: line 1: the model's value of 'x' "
+       "is not a (_ BitVec 8)"},
+      {"(define-fun x () (_ BitVec 8) ((_ fp.to_ubv 8) RNE (fp #b0 #b1 #b0)))",
+       "script: the script under the model: line 1: unsupported floating-point "
+       "format (_ FloatingPoint 1 2)"},
+      {"(define-fun x () (_ BitVec 8) ((_ fp.to_ubv 8) RNE (fp #b0 #x80 "
+       "#x00000000)))",
+       "script: the script under the model: line 1: unsupported floating-point "
+       "format (_ FloatingPoint 8 33)"},
+      {"(define-fun x () (_ BitVec 8) ((_ fp.to_ubv 8) RNE (_ +zero 7 24)))",
+       "script: the script under the model: line 1: unsupported floating-point "
+       "format (_ FloatingPoint 7 24)"},
+      {"(define-fun x () (_ BitVec 8) ((_ fp.to_ubv 8) RNE ((_ to_fp 16 64) "
+       "RNE #x01)))",
+       "script: the script under the model: line 1: unsupported floating-point "
+       "format (_ FloatingPoint 16 64)"},
+      {"(define-fun x () (_ BitVec 8) ((_ fp.to_ubv 8) RNE ((_ to_fp 8 24) "
+       "#x0000)))",
+       "script: the script under the model: line 1: (_ to_fp 8 24) of a "
+       "bit-vector of 16 bits, not 32"},
+      {"(define-fun x () (_ BitVec 8) ((_ fp.to_ubv 8) RNE ((_ to_fp 15 64) "
+       "#x00000000000000000000)))",
+       "script: the script under the model: line 1: (_ to_fp 15 64) of a "
+       "bit-vector of 80 bits, not 79"},
+      {"(define-fun x () (_ BitVec 8) ((_ fp.to_ubv 8) RNE (fp #b00 #x80 "
+       "#b00000000000000000000000)))",
+       "script: the script under the model: line 1: fp of other than a sign "
+       "bit, an exponent and a significand"},
+      {"(define-fun x () (_ BitVec 8) ((_ fp.to_ubv 8) RNE (fp #b0 #x80)))",
+       "script: the script under the model: line 1: fp of other than a sign "
+       "bit"},
+      {"(define-fun x () (_ BitVec 8) ((_ fp.to_ubv 8) RNE (fp #b0 #xg0 "
+       "#b0000000)))",
+       "script: the script under the model: line 1: a malformed literal #xg0"},
+      {"(define-fun x () (_ BitVec 8) ((_ fp.to_ubv 8) RNE (fp.add RNE (_ "
+       "+zero 8 24) (_ +zero 11 53))))",
+       "script: the script under the model: line 1: fp.add of the wrong "
+       "arguments"},
+      {"(define-fun x () (_ BitVec 8) ((_ fp.to_ubv 8) RNE (fp.add (_ +zero 8 "
+       "24) (_ +zero 8 24))))",
+       "script: the script under the model: line 1: fp.add of the wrong "
+       "arguments"},
+      {"(define-fun x () (_ BitVec 8) ((_ fp.to_ubv 8) RNE (fp.abs RNE (_ "
+       "+zero 8 24))))",
+       "script: the script under the model: line 1: fp.abs of the wrong "
+       "arguments"},
+      {"(define-fun x () (_ BitVec 8) ((_ fp.to_ubv 8) RNE (fp.fma RNE (_ "
+       "+zero 8 24) (_ +zero 8 24))))",
+       "script: the script under the model: line 1: fp.fma of the wrong "
+       "arguments"},
+      {"(define-fun x () (_ BitVec 8) ((_ fp.to_ubv 8) RNE (fp.sqrt RNE "
+       "#x00000000)))",
+       "script: the script under the model: line 1: fp.sqrt of the wrong "
+       "arguments"},
+      {"(define-fun x () (_ BitVec 8) ((_ fp.to_ubv 8) RNE (ite (fp.isNaN RNE) "
+       "(_ NaN 8 24) (_ NaN 8 24))))",
+       "script: the script under the model: line 1: fp.isNaN of the wrong "
+       "arguments"},
+      {"(define-fun x () (_ BitVec 8) ((_ fp.to_ubv 8) RNE (ite (fp.leq (_ NaN "
+       "8 24)) (_ NaN 8 24) (_ NaN 8 24))))",
+       "script: the script under the model: line 1: fp.leq of the wrong "
+       "arguments"},
+      {"(define-fun x () (_ BitVec 8) ((_ fp.to_ubv 8) RNE (ite (fp.lt (_ NaN "
+       "8 24) (_ NaN 5 11)) (_ NaN 8 24) (_ NaN 8 24))))",
+       "script: the script under the model: line 1: fp.lt of the wrong "
+       "arguments"},
+      {"(define-fun x () (_ BitVec 8) ((_ fp.to_ubv 8) RNE (ite (= RNE (_ NaN "
+       "8 24)) (_ NaN 8 24) (_ NaN 8 24))))",
+       "script: the script under the model: line 1: = of arguments of "
+       "different sorts"},
+      {"(define-fun x () (_ BitVec 8) ((_ fp.to_ubv 8) RNE (ite (= (_ NaN 8 "
+       "24) (_ NaN 11 53)) (_ NaN 8 24) (_ NaN 8 24))))",
+       "script: the script under the model: line 1: = of arguments of "
+       "different sorts"},
+      {"(define-fun x () (_ BitVec 8) ((_ fp.to_ubv 8) RNE (_ +zero 8)))",
+       "script: the script under the model: line 1: a malformed index in (_ "
+       "+zero 8)"},
+      {"(define-fun x () (_ BitVec 8) ((_ fp.to_ubv 8) RNE (_ NaN 8 24 1)))",
+       "script: the script under the model: line 1: a malformed index in (_ "
+       "NaN 8 24 1)"},
+      {"(define-fun x () (_ BitVec 8) ((_ fp.to_ubv 8) RNE (_ +oo 8 a)))",
+       "script: the script under the model: line 1: a malformed index in (_ "
+       "+oo 8 a)"},
+      {"(define-fun x () (_ BitVec 8) ((_ fp.to_ubv 8) RNE ((_ +zero 8 24) "
+       "#x00)))",
+       "script: the script under the model: line 1: (_ +zero 8 24) is a "
+       "constant, applied here"},
+      {"(define-fun x () (_ BitVec 8) ((_ fp.to_ubv 8) RNE (_ to_fp 8 24)))",
+       "script: the script under the model: line 1: (_ to_fp 8 24) applied to "
+       "nothing"},
+      {"(define-fun x () (_ BitVec 8) ((_ fp.to_ubv 8) RNE ((_ to_fp 8 24))))",
+       "script: the script under the model: line 1: (_ to_fp 8 24) applied to "
+       "nothing"},
+      {"(define-fun x () (_ BitVec 8) ((_ fp.to_ubv 8) RNE ((_ to_fp_unsigned "
+       "8 24) RNE (_ +zero 8 24))))",
+       "script: the script under the model: line 1: (_ to_fp_unsigned 8 24) of "
+       "the wrong arguments"},
+      {"(define-fun x () (_ BitVec 8) ((_ fp.to_ubv 8) RNE ((_ to_fp 8 24) RNE "
+       "#b1 #b1)))",
+       "script: the script under the model: line 1: (_ to_fp 8 24) of the "
+       "wrong arguments"},
+      {"(define-fun x () (_ BitVec 8) ((_ fp.to_ubv 8) RNE ((_ to_fp 8 24) "
+       "#x00000000 RNE)))",
+       "script: the script under the model: line 1: (_ to_fp 8 24) of the "
+       "wrong arguments"},
+      {"(define-fun x () (_ BitVec 8) ((_ fp.to_ubv 8) (_ +zero 8 24)))",
+       "script: the script under the model: line 1: (_ fp.to_ubv 8) of the "
+       "wrong arguments"},
+      {"(define-fun x () (_ BitVec 8) ((_ fp.to_sbv 0) RNE (_ +zero 8 24)))",
+       "script: the script under the model: line 1: a malformed index in (_ "
+       "fp.to_sbv 0)"},
+      {"(define-fun x () (_ BitVec 8) ((_ fp.to_sbv 8 8) RNE (_ +zero 8 24)))",
+       "script: the script under the model: line 1: a malformed index in (_ "
+       "fp.to_sbv 8 8)"},
+      {"(define-fun x () (_ BitVec 8) ((_ fp.to_sbv 8) RNX (_ +zero 8 24)))",
+       "script: the script under the model: line 1: unknown symbol 'RNX'"},
+      {"(define-fun x () (_ BitVec 8) ((_ fp.to_sbv 8) RNE #x00000000))",
+       "script: the script under the model: line 1: (_ fp.to_sbv 8) of the "
+       "wrong arguments"},
   };
   for (const Case &C : Cases) {
     std::string Got = evaluate("x", "(_ BitVec 8)", C.Model, Decls);
