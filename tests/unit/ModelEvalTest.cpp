@@ -1015,9 +1015,42 @@ TEST(ModelEval, FloatingPointAsZ3EvaluatesIt) {
        "true"},
       {"roundTowardPositive", "roundTowardPositive"},
       {"RNA", "roundNearestTiesToAway"},
+      {"((_ fp.to_ubv 8) RTZ ((_ to_fp 8 24) #xbf400000))", "#x00"},
+      {"((_ fp.to_ubv 8) RNE ((_ to_fp 8 24) #xbf000000))", "#x00"},
+      {"((_ fp.to_sbv 8) RNE ((_ to_fp 8 24) #x42fe0000))", "#x7f"},
+      {"((_ fp.to_sbv 8) RNE ((_ to_fp 8 24) #xc3000000))", "#x80"},
+      {"((_ fp.to_ubv 8) RTN ((_ to_fp 8 24) #x437fffff))", "#xff"},
   };
   for (const auto &[Term, Expected] : Cases)
     EXPECT_EQ(evaluate(Term, sortOfLiteral(Expected)), Expected) << Term;
+}
+
+// What SMT-LIB leaves open, a conversion to an integer out of its range or
+// of NaN or an infinity, is zero here (the encoder never relies on it);
+// min and max of +0 and -0 are either.
+TEST(ModelEval, FloatingPointLeftOpen) {
+  const std::pair<const char *, const char *> Cases[] = {
+      {"((_ fp.to_sbv 8) RNE (_ NaN 8 24))", "#x00"},
+      {"((_ fp.to_sbv 8) RNE (_ +oo 8 24))", "#x00"},
+      {"((_ fp.to_ubv 8) RTZ (_ -oo 11 53))", "#x00"},
+      {"((_ fp.to_sbv 8) RTZ ((_ to_fp 8 24) RNE #x00000080))", "#x00"},
+      {"((_ fp.to_ubv 8) RTZ ((_ to_fp 8 24) RNE #x00000100))", "#x00"},
+      {"((_ fp.to_ubv 8) RNA ((_ to_fp 8 24) #xbf000000))", "#x00"},
+      {"((_ fp.to_sbv 128) RNE ((_ to_fp 11 53) #x47e0000000000000))",
+       "#x00000000000000000000000000000000"},
+      {"((_ fp.to_ubv 64) RNE ((_ to_fp 15 113) RNE (_ NaN 15 64)))",
+       "#x0000000000000000"},
+  };
+  for (const auto &[Term, Expected] : Cases)
+    EXPECT_EQ(evaluate(Term, sortOfLiteral(Expected)), Expected) << Term;
+  for (const char *Op : {"fp.min", "fp.max"})
+    for (const char *Args :
+         {"(_ +zero 8 24) (_ -zero 8 24)", "(_ -zero 8 24) (_ +zero 8 24)"}) {
+      std::string Got = evaluate(std::string("(") + Op + " " + Args + ")",
+                                 "(_ FloatingPoint 8 24)");
+      EXPECT_TRUE(Got == "(_ +zero 8 24)" || Got == "(_ -zero 8 24)")
+          << Op << " " << Args << ": " << Got;
+    }
 }
 
 // A long chain of stores (folded into tables on the way) reads as the last
