@@ -374,7 +374,8 @@ bool ModelEvaluator::readModel(StringRef Text, std::string &Err) {
       return Truncated(At);
     if (T[Pos] != '(') {
       StringRef Word = T.slice(Pos, End);
-      if (Word == "sat") {
+      // z3 4.8 answers "unsupported" to (set-logic QF_ABVFP), and goes on.
+      if (Word == "sat" || Word == "unsupported") {
         Pos = skipBlanks(T, End, Line);
         continue;
       }

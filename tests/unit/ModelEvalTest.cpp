@@ -1275,6 +1275,46 @@ TEST(ModelEval, FloatingPointModelShapes) {
        "    roundNearestTiesToEven)\n"
        ")\n",
        "v@0@s", "#x7f"},
+      // z3 -model of a script in QF_ABVFP, which z3 4.8 answers
+      // "unsupported" before solving it.
+      {"(set-logic QF_ABVFP)\n"
+       "(declare-fun a@0@x () (_ BitVec 32))\n"
+       "(declare-fun a@0@c () Bool)\n"
+       "(declare-fun a@0@f () Float32)\n"
+       "(declare-fun a@0@r () RoundingMode)\n"
+       "(declare-fun a@0@d () (_ FloatingPoint 15 64))\n"
+       "(declare-fun m@0@2 () (Array (_ BitVec 8) Float64))\n"
+       "(assert (fp.isNaN a@0@f))\n"
+       "(assert (fp.isSubnormal a@0@d))\n"
+       "(assert (= a@0@r RTN))\n"
+       "(assert (fp.isInfinite (select m@0@2 #x01)))\n"
+       "(assert (fp.isNegative (select m@0@2 #x02)))\n"
+       "(assert (fp.isZero (select m@0@2 #x02)))\n"
+       "(assert (fp.eq (select m@0@2 #x03) ((_ to_fp 11 53) RNE a@0@x)))\n"
+       "(assert (bvsgt a@0@x #x00000100))\n",
+       "unsupported\n"
+       "sat\n"
+       "(\n"
+       "  (define-fun a@0@x () (_ BitVec 32)\n"
+       "    #x10000000)\n"
+       "  (define-fun a@0@d () (_ FloatingPoint 15 64)\n"
+       "    (fp #b0 #b000000000000000 "
+       "#b000000000000000000000000000001000000000000000000000000000000000))\n"
+       "  (define-fun m@0@2 () (Array (_ BitVec 8) Float64)\n"
+       "    (store (store ((as const (Array (_ BitVec 8) Float64)) (_ +oo 11 "
+       "53))\n"
+       "              #x03\n"
+       "              (fp #b0 #b10000011011 #x0000000000000))\n"
+       "       #x02\n"
+       "       (_ -zero 11 53)))\n"
+       "  (define-fun a@0@f () Float32\n"
+       "    (_ NaN 8 24))\n"
+       "  (define-fun a@0@r () RoundingMode\n"
+       "    roundTowardNegative)\n"
+       "  (define-fun a@0@c () Bool\n"
+       "    false)\n"
+       ")\n",
+       "a@0@f", "(_ NaN 8 24)"},
       // cvc5 --dump-models (without --fp-exp: floats and doubles only).
       {Arrays,
        "sat\n"
