@@ -2,12 +2,15 @@
 
 #include "ModelEval.h"
 
+#include "ModelEvalFloat.h"
 #include "SMT2Naming.h"
 
 #include "llvm/ADT/SmallString.h"
 #include "llvm/ADT/StringSwitch.h"
 
 #include <algorithm>
+#include <optional>
+#include <tuple>
 
 using namespace llvm;
 
@@ -53,6 +56,8 @@ bool Sort::operator==(const Sort &O) const {
     return Width == O.Width;
   if (Kind == Array)
     return *Index == *O.Index && *Element == *O.Element;
+  if (Kind == Float)
+    return EBits == O.EBits && SBits == O.SBits;
   return true;
 }
 
@@ -61,6 +66,11 @@ std::string Sort::str() const {
     return "Bool";
   if (Kind == BitVec)
     return "(_ BitVec " + std::to_string(Width) + ")";
+  if (Kind == Float)
+    return "(_ FloatingPoint " + std::to_string(EBits) + " " +
+           std::to_string(SBits) + ")";
+  if (Kind == Rounding)
+    return "RoundingMode";
   return "(Array " + Index->str() + " " + Element->str() + ")";
 }
 
@@ -69,6 +79,24 @@ std::string Value::str() const {
     return B ? "true" : "false";
   if (Kind == Sort::Array)
     return "(array)";
+  if (Kind == Sort::Rounding)
+    return roundingModeName(RM);
+  if (Kind == Sort::Float) {
+    unsigned Fraction = SBits - 1;
+    APInt Exponent = V.extractBits(EBits, Fraction);
+    APInt Significand = V.extractBits(Fraction, 0);
+    bool Negative = V[EBits + Fraction];
+    std::string Format =
+        " " + std::to_string(EBits) + " " + std::to_string(SBits) + ")";
+    if (Exponent.isAllOnes())
+      return (Significand.isZero() ? (Negative ? "(_ -oo" : "(_ +oo")
+                                   : "(_ NaN") +
+             Format;
+    if (Exponent.isZero() && Significand.isZero())
+      return (Negative ? "(_ -zero" : "(_ +zero") + Format;
+    return "(fp " + bitvec(APInt(1, Negative)).str() + " " +
+           bitvec(Exponent).str() + " " + bitvec(Significand).str() + ")";
+  }
   unsigned W = V.getBitWidth();
   SmallString<64> Digits;
   if (W % 4 == 0) {
@@ -112,6 +140,35 @@ bool ModelEvaluator::parseSort(const SExpr &E, Sort &S) {
                          std::to_string(MaxWidth) + " expected: " + E.str());
     return true;
   }
+  // (_ FloatingPoint E S) and its other names.
+  unsigned EBits = 0, SBits = 0;
+  if (E.isApp("_") && E.Items.size() == 4 &&
+      E.Items[1].isAtom("FloatingPoint")) {
+    if (!parseNumber(E.Items[2], EBits, MaxWidth) ||
+        !parseNumber(E.Items[3], SBits, MaxWidth))
+      return fail(E, "a malformed floating-point sort " + E.str());
+  } else if (!E.IsList) {
+    std::tie(EBits, SBits) = StringSwitch<std::pair<unsigned, unsigned>>(E.Text)
+                                 .Case("Float16", {5, 11})
+                                 .Case("Float32", {8, 24})
+                                 .Case("Float64", {11, 53})
+                                 .Case("Float128", {15, 113})
+                                 .Default({0, 0});
+  }
+  if (EBits || SBits) {
+    if (!floatFormat(EBits, SBits))
+      return fail(E, unsupportedFormat(EBits, SBits));
+    S = Sort();
+    S.Kind = Sort::Float;
+    S.EBits = EBits;
+    S.SBits = SBits;
+    return true;
+  }
+  if (E.isAtom("RoundingMode")) {
+    S = Sort();
+    S.Kind = Sort::Rounding;
+    return true;
+  }
   if (E.isApp("Array") && E.Items.size() == 3) {
     Sort I, V;
     if (!parseSort(E.Items[1], I) || !parseSort(E.Items[2], V))
@@ -130,6 +187,8 @@ bool ModelEvaluator::parseSort(const SExpr &E, Sort &S) {
 bool ModelEvaluator::sortOf(const Value &V, const Sort &S) const {
   if (V.Kind != S.Kind)
     return false;
+  if (V.Kind == Sort::Float)
+    return V.EBits == S.EBits && V.SBits == S.SBits;
   return V.Kind != Sort::BitVec || V.V.getBitWidth() == S.Width;
 }
 
@@ -140,6 +199,14 @@ bool ModelEvaluator::defaultValue(const Sort &S, Value &Out) {
   }
   if (S.Kind == Sort::BitVec) {
     Out = Value::bitvec(APInt(S.Width, 0));
+    return true;
+  }
+  if (S.Kind == Sort::Float) {
+    Out = Value::floating(APInt(S.EBits + S.SBits, 0), S.EBits, S.SBits);
+    return true;
+  }
+  if (S.Kind == Sort::Rounding) {
+    Out = Value::rounding(RoundingMode::NearestTiesToEven);
     return true;
   }
   auto N = std::make_shared<ArrayNode>();
@@ -307,7 +374,8 @@ bool ModelEvaluator::readModel(StringRef Text, std::string &Err) {
       return Truncated(At);
     if (T[Pos] != '(') {
       StringRef Word = T.slice(Pos, End);
-      if (Word == "sat") {
+      // z3 4.8 answers "unsupported" to (set-logic QF_ABVFP), and goes on.
+      if (Word == "sat" || Word == "unsupported") {
         Pos = skipBlanks(T, End, Line);
         continue;
       }
@@ -641,6 +709,10 @@ bool ModelEvaluator::literal(const SExpr &E, Value &Out, bool &Found) {
     Out = Value::bitvec(APInt(static_cast<unsigned>(W), Digits, Hex ? 16 : 2));
     return true;
   }
+  if (std::optional<RoundingMode> RM = roundingModeNamed(T)) {
+    Out = Value::rounding(*RM);
+    return true;
+  }
   Found = false;
   return true;
 }
@@ -794,9 +866,15 @@ bool compare(StringRef Name, const APInt &S, const APInt &T) {
       .Default(S.sge(T));
 }
 
+/// SMT-LIB's equality: of floating-point numbers, every NaN equals every
+/// NaN and +0 differs from -0.
 bool equal(const Value &A, const Value &B) {
   if (A.Kind == Sort::Bool)
     return A.B == B.B;
+  if (A.Kind == Sort::Rounding)
+    return A.RM == B.RM;
+  if (A.Kind == Sort::Float && isNaNValue(A))
+    return isNaNValue(B);
   return A.V == B.V;
 }
 
@@ -850,6 +928,33 @@ bool ModelEvaluator::eval(const SExpr &E0, Value &Out) {
     }
     return evalApp(*E, Out);
   }
+}
+
+/// (_ NAME I...) or ((_ NAME I...) ARG...), of the FloatingPoint theory.
+bool ModelEvaluator::evalIndexedFloat(const SExpr &E, Value &Out) {
+  bool Constant = E.Items[0].isAtom("_");
+  const SExpr &Indexed = Constant ? E : E.Items[0];
+  std::vector<unsigned> Indices;
+  for (size_t K = 2; K < Indexed.Items.size(); ++K) {
+    unsigned I = 0;
+    if (!parseNumber(Indexed.Items[K], I, MaxWidth))
+      return fail(E, "a malformed index in " + Indexed.str());
+    Indices.push_back(I);
+  }
+  std::vector<Value> Args;
+  for (size_t K = 1; !Constant && K < E.Items.size(); ++K) {
+    Value V;
+    if (!eval(E.Items[K], V))
+      return false;
+    Args.push_back(std::move(V));
+  }
+  if (!Constant && Args.empty())
+    return fail(E, Indexed.str() + " applied to nothing");
+  std::string Message;
+  if (!applyIndexedFloatOperator(Indexed.Items[1].Text, Indices, Args, Out,
+                                 Message))
+    return fail(E, Message);
+  return true;
 }
 
 bool ModelEvaluator::evalApp(const SExpr &E, Value &Out) {
@@ -910,6 +1015,10 @@ bool ModelEvaluator::evalApp(const SExpr &E, Value &Out) {
       Out.A = std::move(N);
       return true;
     }
+    // ((_ to_fp E S) ...), ((_ fp.to_sbv N) RM X) and the like.
+    if (Head.isApp("_") && Head.Items.size() >= 3 && !Head.Items[1].IsList &&
+        isIndexedFloatOperator(Head.Items[1].Text))
+      return evalIndexedFloat(E, Out);
     if (!Head.isApp("_") || Head.Items.size() < 3 || Head.Items[1].IsList ||
         E.Items.size() != 2)
       return fail(E, "unknown operator " + Head.str());
@@ -972,6 +1081,10 @@ bool ModelEvaluator::evalApp(const SExpr &E, Value &Out) {
     Out.A = std::move(N);
     return true;
   }
+  // (_ +zero E S), (_ NaN E S) and the like.
+  if (Head.isAtom("_") && E.Items.size() >= 3 && !E.Items[1].IsList &&
+      isIndexedFloatOperator(E.Items[1].Text))
+    return evalIndexedFloat(E, Out);
   // (_ NAME 0): z3's reference to a helper constant it defines.
   if (Head.isAtom("_") && E.Items.size() == 3 && !E.Items[1].IsList &&
       E.Items[2].isAtom("0") && ModelDefs.count(E.Items[1].Text)) {
@@ -1062,7 +1175,9 @@ bool ModelEvaluator::evalApp(const SExpr &E, Value &Out) {
         return fail(E, "equality of arrays is not evaluated");
       if (V.Kind != Args[0].Kind ||
           (V.Kind == Sort::BitVec &&
-           V.V.getBitWidth() != Args[0].V.getBitWidth()))
+           V.V.getBitWidth() != Args[0].V.getBitWidth()) ||
+          (V.Kind == Sort::Float &&
+           (V.EBits != Args[0].EBits || V.SBits != Args[0].SBits)))
         return fail(E, Name + " of arguments of different sorts");
     }
     bool R = true;
@@ -1159,6 +1274,12 @@ bool ModelEvaluator::evalApp(const SExpr &E, Value &Out) {
   }
   case Op::None:
     break;
+  }
+  if (isFloatOperator(Name)) {
+    std::string Message;
+    if (!applyFloatOperator(Name, Args, Out, Message))
+      return fail(E, Message);
+    return true;
   }
   // A function of the script or of the model.
   auto SF = ScriptFunctions.find(Name);

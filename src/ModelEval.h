@@ -6,8 +6,10 @@
 // z3's `(_ as-array k!N)` with the function k!N defined beside them), then
 // walks the script: each declared constant takes the model's value (any
 // value the model leaves out is zero: the solver left it open), each
-// define-fun is evaluated, and each assert must hold. Terms of QF_ABV are
-// evaluated exactly, bit-vectors of any width as llvm::APInt. A model that
+// define-fun is evaluated, and each assert must hold. Terms of QF_ABV and
+// of the FloatingPoint theory (QF_ABVFP) are evaluated exactly, bit-vectors
+// of any width as llvm::APInt, floating-point operations with IEEE 754
+// semantics by llvm::APFloat (ModelEvalFloat.h). A model that
 // is not SMT-LIB, that names what the script does not declare, whose sorts
 // differ, or under which an assertion is false is an error with a message;
 // nothing here aborts on any input.
@@ -20,6 +22,7 @@
 #include "SExpr.h"
 
 #include "llvm/ADT/APInt.h"
+#include "llvm/ADT/FloatingPointMode.h"
 #include "llvm/ADT/StringMap.h"
 #include "llvm/ADT/StringRef.h"
 
@@ -30,10 +33,12 @@
 
 namespace quelmar {
 
-/// Bool, (_ BitVec Width) or (Array Index Element).
+/// Bool, (_ BitVec Width), (Array Index Element), (_ FloatingPoint EBits
+/// SBits) or RoundingMode.
 struct Sort {
-  enum KindTy { Bool, BitVec, Array } Kind = Bool;
+  enum KindTy { Bool, BitVec, Array, Float, Rounding } Kind = Bool;
   unsigned Width = 0;
+  unsigned EBits = 0, SBits = 0; ///< Float
   std::shared_ptr<const Sort> Index, Element;
 
   bool operator==(const Sort &O) const;
@@ -43,12 +48,17 @@ struct Sort {
 
 struct ArrayNode;
 
-/// A value: a Boolean, a bit-vector or an array.
+/// A value: a Boolean, a bit-vector, an array, a floating-point number or a
+/// rounding mode.
 struct Value {
   Sort::KindTy Kind = Sort::Bool;
   bool B = false;
+  /// A bit-vector; a floating-point number's IEEE bits: sign, exponent,
+  /// significand without its hidden bit (EBits + SBits bits).
   llvm::APInt V;
   std::shared_ptr<const ArrayNode> A;
+  unsigned EBits = 0, SBits = 0;                                 ///< Float
+  llvm::RoundingMode RM = llvm::RoundingMode::NearestTiesToEven; ///< Rounding
 
   static Value boolean(bool B) {
     Value R;
@@ -61,8 +71,24 @@ struct Value {
     R.V = std::move(V);
     return R;
   }
+  static Value floating(llvm::APInt Bits, unsigned EBits, unsigned SBits) {
+    Value R;
+    R.Kind = Sort::Float;
+    R.V = std::move(Bits);
+    R.EBits = EBits;
+    R.SBits = SBits;
+    return R;
+  }
+  static Value rounding(llvm::RoundingMode RM) {
+    Value R;
+    R.Kind = Sort::Rounding;
+    R.RM = RM;
+    return R;
+  }
   /// #x... (a multiple of four bits) or #b..., true or false; arrays as
-  /// "(array)".
+  /// "(array)"; floating-point numbers as z3 prints them, (fp #b0 #x80
+  /// #b0...) or (_ NaN 8 24), (_ +oo 8 24), (_ -zero 8 24) and the like;
+  /// rounding modes by their long names (roundNearestTiesToEven).
   std::string str() const;
 };
 
@@ -110,6 +136,7 @@ private:
   bool parseDefinition(const SExpr &E, std::string &Name, Function &F);
   bool eval(const SExpr &E, Value &Out);
   bool evalApp(const SExpr &E, Value &Out);
+  bool evalIndexedFloat(const SExpr &E, Value &Out);
   bool literal(const SExpr &E, Value &Out, bool &Found);
   bool apply(const std::string &Name, const Function &F,
              std::vector<Value> &Args, const SExpr &At, Value &Out);

@@ -1,7 +1,8 @@
 //===- fuzz_model.cpp - libFuzzer target over the model reader ------------===//
 //
 // Reads the bytes as a solver's model and evaluates a fixed script under
-// it: bit-vectors, Booleans, arrays with stores and an assertion. Whatever
+// it: bit-vectors, Booleans, arrays with stores, floating-point numbers and
+// rounding modes, and an assertion. Whatever
 // the bytes, the reader and the evaluator must return, with a value or a
 // message.
 //
@@ -17,7 +18,7 @@ using namespace quelmar;
 
 namespace {
 const char Script[] =
-    "(set-logic QF_ABV)\n"
+    "(set-logic QF_ABVFP)\n"
     "(declare-fun a@0@x () (_ BitVec 32))\n"
     "(declare-fun a@0@c () Bool)\n"
     "(declare-fun m@0@0 () (Array (_ BitVec 64) (_ BitVec 8)))\n"
@@ -26,7 +27,18 @@ const char Script[] =
     "(define-fun v@0@y () (_ BitVec 32) (concat (select m@0@1 "
     "#x0000000000000001) "
     "((_ extract 23 0) (bvsdiv a@0@x (bvor a@0@x #x00000001)))))\n"
-    "(define-fun warn_0 () Bool (and a@0@c (bvslt v@0@y a@0@x)))\n"
+    "(declare-fun a@0@f () Float32)\n"
+    "(declare-fun a@0@r () RoundingMode)\n"
+    "(declare-fun a@0@d () (_ FloatingPoint 15 64))\n"
+    "(declare-fun m@0@2 () (Array (_ BitVec 8) Float64))\n"
+    "(define-fun v@0@g () Float32 (fp.fma a@0@r a@0@f ((_ to_fp 8 24) "
+    "a@0@x) (fp.sqrt a@0@r a@0@f)))\n"
+    "(define-fun v@0@h () (_ BitVec 32) ((_ fp.to_sbv 32) a@0@r (fp.rem "
+    "v@0@g ((_ to_fp 8 24) RNE a@0@d))))\n"
+    "(define-fun v@0@e () Bool (fp.leq ((_ to_fp 11 53) a@0@r v@0@g) (select "
+    "m@0@2 #x01) ((_ to_fp 11 53) RTZ a@0@d)))\n"
+    "(define-fun warn_0 () Bool (and a@0@c (bvslt v@0@y a@0@x) (or v@0@e (= "
+    "v@0@h a@0@x))))\n"
     "(assert (or warn_0 (not warn_0)))\n"
     "(check-sat)\n";
 } // namespace
