@@ -223,7 +223,15 @@ EXACT_INTRINSICS = ("llvm.smin.", "llvm.smax.", "llvm.umin.", "llvm.umax.",
                     "llvm.usub.sat.", "llvm.expect.", "llvm.sadd.with.overflow.",
                     "llvm.uadd.with.overflow.", "llvm.ssub.with.overflow.",
                     "llvm.usub.with.overflow.", "llvm.smul.with.overflow.",
-                    "llvm.umul.with.overflow.")
+                    "llvm.umul.with.overflow.",
+                    # floating point
+                    "llvm.fabs.", "llvm.copysign.", "llvm.sqrt.", "llvm.fma.",
+                    "llvm.fmuladd.", "llvm.minnum.", "llvm.maxnum.", "llvm.minimum.",
+                    "llvm.maximum.", "llvm.floor.", "llvm.ceil.", "llvm.trunc.",
+                    "llvm.round.", "llvm.roundeven.", "llvm.rint.", "llvm.nearbyint.",
+                    "llvm.lround.", "llvm.llround.", "llvm.lrint.", "llvm.llrint.",
+                    "llvm.fptosi.sat.", "llvm.fptoui.sat.", "llvm.is.fpclass.",
+                    "llvm.experimental.constrained.")
 
 
 class Function:
