@@ -73,6 +73,9 @@ import re
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.dirname(__file__))
+import solve  # noqa: E402
+
 F = fractions.Fraction
 
 
@@ -789,8 +792,7 @@ def solver_command(name, script):
     if name == "z3":
         return ["z3", "-in", "-smt2", "-t:%d" % SOLVER_MS]
     cmd = ["cvc5", "--lang=smt2", "--tlimit-per=%d" % SOLVER_MS]
-    sorts = set(re.findall(r"\(_ FloatingPoint (\d+) (\d+)\)", script))
-    if sorts - {("8", "24"), ("11", "53")} or re.search(r"\bFloat(16|128)\b", script):
+    if solve.needs_fp_exp(script):
         cmd.append("--fp-exp")
     return cmd
 
