@@ -8,15 +8,16 @@
 // RUN: %t.exe --all -1:256 -1:4 | FileCheck --match-full-lines --check-prefix=NATIVE %s
 // NATIVE: warn after 2 inputs: 415 runs, the first 151 0
 // NATIVE-NEXT: 1548 runs, 415 reach a warn
-// RUN: %verdict | FileCheck --check-prefix=SAT %s
+// RUN: %verdict --quelmar --entry main | FileCheck --check-prefix=SAT %s
 // RUN: sed -n 3p %t.smt2 | FileCheck --check-prefix=EXACT %s
-// RUN: %verdict -O0 -Xclang -disable-O0-optnone | FileCheck --check-prefix=SAT %s
+// RUN: %verdict -O0 -Xclang -disable-O0-optnone --quelmar --entry main | FileCheck --check-prefix=SAT %s
 // RUN: sed -n 3p %t.smt2 | FileCheck --check-prefix=EXACT %s
 // EXACT: ; approximations: none, the script is exact for the bounds given
 // SAT: z3: sat
 // SAT-NEXT: cvc5: sat
 // SAT-NEXT: verdict: sat
-// SAT-NEXT: replay: warn reached
+// SAT-NEXT: replay: warn reached (main, {{.*}})
+// SAT-NEXT: replay original: warn reached (main, {{.*}})
 #include <string.h>
 #include "verif.h"
 int __VERIFIER_nondet_int(void);

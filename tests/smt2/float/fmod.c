@@ -14,16 +14,17 @@
 // NATIVE-BUG: warn after 2 inputs: 536 runs, the first -40 -8
 // NATIVE-BUG-NEXT: 1577 runs, 536 reach a warn
 //
-// RUN: %verdict -fno-math-errno | FileCheck --check-prefix=UNSAT %s
+// RUN: %verdict -fno-math-errno --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
 // RUN: sed -n 3p %t.smt2 | FileCheck --check-prefix=EXACT %s
-// RUN: %verdict -fno-math-errno -O0 -Xclang -disable-O0-optnone | FileCheck --check-prefix=UNSAT %s
-// RUN: %verdict -fno-math-errno -DBUG | FileCheck --check-prefix=SAT %s
+// RUN: %verdict -fno-math-errno -O0 -Xclang -disable-O0-optnone --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
+// RUN: %verdict -fno-math-errno -DBUG --quelmar --entry main | FileCheck --check-prefix=SAT %s
 // EXACT: ; approximations: none, the script is exact for the bounds given
 // UNSAT: z3: unsat
 // UNSAT-NEXT: cvc5: unsat
 // UNSAT-NEXT: verdict: unsat
 // SAT: verdict: sat
-// SAT-NEXT: replay: warn reached (main, {{.*}}__VERIFIER_nondet_int()=-{{[0-9]+}}, {{.*}})
+// SAT-NEXT: replay: warn reached (main, {{.*}})
+// SAT-NEXT: replay original: warn reached (main, {{.*}}__VERIFIER_nondet_int()=-{{[0-9]+}}, {{.*}})
 #include <math.h>
 #include "verif.h"
 int __VERIFIER_nondet_int(void);

@@ -14,16 +14,17 @@
 // NATIVE-BUG: warn after 2 inputs: 64976 runs, the first 1 1
 // NATIVE-BUG-NEXT: 66564 runs, 64976 reach a warn
 //
-// RUN: %verdict | FileCheck --check-prefix=UNSAT %s
+// RUN: %verdict --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
 // RUN: sed -n 3p %t.smt2 | FileCheck --check-prefix=EXACT %s
-// RUN: %verdict -O0 -Xclang -disable-O0-optnone | FileCheck --check-prefix=UNSAT %s
-// RUN: %verdict -DBUG | FileCheck --check-prefix=SAT %s
+// RUN: %verdict -O0 -Xclang -disable-O0-optnone --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
+// RUN: %verdict -DBUG --quelmar --entry main | FileCheck --check-prefix=SAT %s
 // EXACT: ; approximations: none, the script is exact for the bounds given
 // UNSAT: z3: unsat
 // UNSAT-NEXT: cvc5: unsat
 // UNSAT-NEXT: verdict: unsat
 // SAT: verdict: sat
-// SAT-NEXT: replay: warn reached
+// SAT-NEXT: replay: warn reached (main, {{.*}})
+// SAT-NEXT: replay original: warn reached (main, {{.*}})
 #include "verif.h"
 int __VERIFIER_nondet_int(void);
 #ifdef BUG

@@ -11,14 +11,15 @@
 // RUN: %t.exe --all -8388610:-8388604 | FileCheck --match-full-lines --check-prefix=NATIVE-NEG %s
 // NATIVE-NEG: warn after 1 inputs: 4 runs, the first -8388607
 // NATIVE-NEG-NEXT: 7 runs, 4 reach a warn
-// RUN: %verdict | FileCheck --check-prefix=SAT %s
+// RUN: %verdict --quelmar --entry main | FileCheck --check-prefix=SAT %s
 // RUN: sed -n 3p %t.smt2 | FileCheck --check-prefix=EXACT %s
-// RUN: %verdict -O0 -Xclang -disable-O0-optnone | FileCheck --check-prefix=SAT %s
+// RUN: %verdict -O0 -Xclang -disable-O0-optnone --quelmar --entry main | FileCheck --check-prefix=SAT %s
 // EXACT: ; approximations: none, the script is exact for the bounds given
 // SAT: z3: sat
 // SAT-NEXT: cvc5: sat
 // SAT-NEXT: verdict: sat
-// SAT-NEXT: replay: warn reached
+// SAT-NEXT: replay: warn reached (main, {{.*}})
+// SAT-NEXT: replay original: warn reached (main, {{.*}})
 #include <string.h>
 #include "verif.h"
 int __VERIFIER_nondet_int(void);

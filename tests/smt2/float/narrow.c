@@ -19,18 +19,19 @@
 // NATIVE-TENTH: warn after 1 inputs: 13 runs, the first 1
 // NATIVE-TENTH-NEXT: 19 runs, 13 reach a warn
 //
-// RUN: %verdict | FileCheck --check-prefix=UNSAT %s
+// RUN: %verdict --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
 // RUN: sed -n 3p %t.smt2 | FileCheck --check-prefix=EXACT %s
-// RUN: %verdict -O0 -Xclang -disable-O0-optnone | FileCheck --check-prefix=UNSAT %s
+// RUN: %verdict -O0 -Xclang -disable-O0-optnone --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
 // RUN: sed -n 3p %t.smt2 | FileCheck --check-prefix=EXACT %s
-// RUN: %verdict -DBUG | FileCheck --check-prefix=SAT %s
-// RUN: %verdict -DTENTH | FileCheck --check-prefix=SAT %s
+// RUN: %verdict -DBUG --quelmar --entry main | FileCheck --check-prefix=SAT %s
+// RUN: %verdict -DTENTH --quelmar --entry main | FileCheck --check-prefix=SAT %s
 // EXACT: ; approximations: none, the script is exact for the bounds given
 // UNSAT: z3: unsat
 // UNSAT-NEXT: cvc5: unsat
 // UNSAT-NEXT: verdict: unsat
 // SAT: verdict: sat
-// SAT-NEXT: replay: warn reached (main, {{.*}}__VERIFIER_nondet_int()={{1[0-9]?|[1-9]}}{{.*}})
+// SAT-NEXT: replay: warn reached (main, {{.*}})
+// SAT-NEXT: replay original: warn reached (main, {{.*}}__VERIFIER_nondet_int()={{1[0-9]?|[1-9]}}{{.*}})
 #include "verif.h"
 int __VERIFIER_nondet_int(void);
 int main(void) {

@@ -15,17 +15,18 @@
 // NATIVE-BUG: warn after 1 inputs: 10 runs, the first -34
 // NATIVE-BUG-NEXT: 83 runs, 10 reach a warn
 //
-// RUN: %verdict | FileCheck --check-prefix=UNSAT %s
+// RUN: %verdict --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
 // RUN: sed -n 3p %t.smt2 | FileCheck --check-prefix=EXACT %s
-// RUN: %verdict -O0 -Xclang -disable-O0-optnone | FileCheck --check-prefix=UNSAT %s
-// RUN: %verdict -DBUG | FileCheck --check-prefix=SAT %s
+// RUN: %verdict -O0 -Xclang -disable-O0-optnone --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
+// RUN: %verdict -DBUG --quelmar --entry main | FileCheck --check-prefix=SAT %s
 // RUN: sed -n 3p %t.smt2 | FileCheck --check-prefix=EXACT %s
 // EXACT: ; approximations: none, the script is exact for the bounds given
 // UNSAT: z3: unsat
 // UNSAT-NEXT: cvc5: unsat
 // UNSAT-NEXT: verdict: unsat
 // SAT: verdict: sat
-// SAT-NEXT: replay: warn reached
+// SAT-NEXT: replay: warn reached (main, {{.*}})
+// SAT-NEXT: replay original: warn reached (main, {{.*}})
 #include <math.h>
 #include "verif.h"
 int __VERIFIER_nondet_int(void);

@@ -14,16 +14,17 @@
 // NATIVE-BUG: warn after 1 inputs: 1920 runs, the first 2
 // NATIVE-BUG-NEXT: 4099 runs, 1920 reach a warn
 //
-// RUN: %verdict -fno-math-errno | FileCheck --check-prefix=UNSAT %s
+// RUN: %verdict -fno-math-errno --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
 // RUN: sed -n 3p %t.smt2 | FileCheck --check-prefix=EXACT %s
-// RUN: %verdict -fno-math-errno -DBUG | FileCheck --check-prefix=SAT %s
+// RUN: %verdict -fno-math-errno -DBUG --quelmar --entry main | FileCheck --check-prefix=SAT %s
 // RUN: sed -n 3p %t.smt2 | FileCheck --check-prefix=EXACT %s
 // EXACT: ; approximations: none, the script is exact for the bounds given
 // UNSAT: z3: unsat
 // UNSAT-NEXT: cvc5: unsat
 // UNSAT-NEXT: verdict: unsat
 // SAT: verdict: sat
-// SAT-NEXT: replay: warn reached
+// SAT-NEXT: replay: warn reached (main, {{.*}})
+// SAT-NEXT: replay original: warn reached (main, {{.*}})
 #include <math.h>
 #include "verif.h"
 int __VERIFIER_nondet_int(void);

@@ -11,17 +11,18 @@
 // RUN: %t.exe 1 2 | FileCheck --check-prefix=ONE %s
 // ONE: warn after 2 inputs
 //
-// RUN: %verdict | FileCheck --check-prefix=SAT %s
+// RUN: %verdict --quelmar --entry main | FileCheck --check-prefix=SAT %s
 // RUN: sed -n 3p %t.smt2 | FileCheck --check-prefix=EXACT %s
-// RUN: %verdict -DPAIR | FileCheck --check-prefixes=SAT,PAIR %s
-// RUN: %verdict -O0 -Xclang -disable-O0-optnone | FileCheck --check-prefix=SAT %s
+// RUN: %verdict -DPAIR --quelmar --entry main | FileCheck --check-prefixes=SAT,PAIR %s
+// RUN: %verdict -O0 -Xclang -disable-O0-optnone --quelmar --entry main | FileCheck --check-prefix=SAT %s
 // RUN: sed -n 3p %t.smt2 | FileCheck --check-prefix=EXACT %s
 // EXACT: ; approximations: none, the script is exact for the bounds given
 // SAT: z3: sat
 // SAT-NEXT: cvc5: sat
 // SAT-NEXT: verdict: sat
-// SAT-NEXT: replay: warn reached
-// PAIR-SAME: __VERIFIER_nondet_int()=1, __VERIFIER_nondet_int()=2
+// SAT-NEXT: replay: warn reached (main, {{.*}})
+// SAT-NEXT: replay original: warn reached (main, {{.*}})
+// PAIR: replay original: warn reached (main, __VERIFIER_nondet_int()=1, __VERIFIER_nondet_int()=2)
 #include "verif.h"
 int __VERIFIER_nondet_int(void);
 int main(void) {
