@@ -2,7 +2,8 @@
 against LLVM's own constant folding, on the values that matter of half,
 bfloat, float, double, x86_fp80 and fp128.
 
-usage: fold_fp_table.py ROWS_FILE WORK_DIR [--verbose] [--only REGEX]
+usage: fold_fp_table.py ROWS_FILE WORK_DIR [--verbose] [--only REGEX] [--types T,...]
+                        [--jobs N] [--count]
 
 Each row of ROWS_FILE (lines "ROW: <kind> [<options>] <template>") is an
 instruction over the operands {x}, {y}, {z}, giving %r; a template of
@@ -23,6 +24,7 @@ before it. Options, in brackets, separated by commas:
              approximation;
   heavy      fewer operands on fp128 and x86_fp80;
   round      the operands of the rounding-mode rows;
+  set=NAME   the operands of this shape of row (SETS);
   types=A/B  only these types.
 
 "A || B" gives alternatives: the result may be that of A or that of B (and
@@ -244,25 +246,55 @@ def named(fmt, names):
     return [(n, table[n]) for n in names if n in table]
 
 
-# The operand sets. X and Y of binary rows, X3 Y3 Z3 of fma; the heavy
-# rows on fp128 and x86_fp80 take the smaller sets; R* for rounding modes.
-X_NAMES = ["+0", "-0", "+minsub", "-maxsub", "+minnorm", "+max", "-max", "+inf", "-inf", "qnan", "snan",
-           "-qnan:5", "0.5", "1.5", "-2.5", "0.1", "1/3", "1", "-1", "2^p"]
-Y_NAMES = ["+0", "-0", "-minsub", "+minnorm", "+max", "-inf", "qnan", "snan", "1", "-2.5", "0.1", "1/3"]
-XH_NAMES = ["+0", "-0", "+minsub", "+max", "-inf", "qnan", "snan", "1.5", "-2.5", "0.1", "1/3"]
-YH_NAMES = ["-0", "+minnorm", "+inf", "qnan", "1", "0.1", "1/3"]
-X3_NAMES = ["+0", "-0", "+minsub", "+max", "+inf", "qnan", "1", "0.1", "-2.5", "1/3"]
-Y3_NAMES = ["-0", "+max", "0.1", "-inf", "3"]
-Z3_NAMES = ["+0", "-0", "-max", "+inf", "-1", "0.1", "snan"]
-X3H_NAMES = ["+0", "+max", "qnan", "0.1", "-2.5"]
-Y3H_NAMES = ["-0", "0.1", "3"]
-Z3H_NAMES = ["+0", "-max", "-1", "snan"]
-RX_NAMES = ["0.1", "1/3", "-2.5", "+max", "-minsub", "1.5", "2^p"]
-RY_NAMES = ["0.1", "-1", "+max"]
-RZ_NAMES = ["0.1", "-minsub", "-max"]
-RU_NAMES = ["0.5", "1.5", "2.5", "-2.5", "-0.5", "0.1", "1/3", "+max", "-0", "qnan"]
-CONV_NAMES = ["+0", "-0", "+minsub", "-minsub", "+max", "-max", "+inf", "-inf", "qnan", "snan", "-qnan:5",
-              "0.5", "1.5", "2.5", "-2.5", "-0.5", "0.1", "1/3", "1", "-1", "3", "2^p"]
+# The operands of each shape of row, by the names of fp_values and
+# x87_values (those apply to x86_fp80 alone, and not to the bits rows), in
+# the table of the suite and in the full one (--full, a few minutes).
+# "-heavy" shapes are for the heavy rows on fp128 and x86_fp80; "round-"
+# shapes for the rows in each rounding mode.
+X87 = ["pseudo-denormal", "unnormal", "pseudo-inf", "pseudo-nan"]
+SETS = {
+    "binary": {"x": ["+0", "-0", "+minsub", "+max", "-inf", "snan", "-qnan:5", "1.5", "0.1", "1/3"] + X87[:2],
+               "y": ["-0", "-minsub", "+max", "qnan", "1", "1/3"]},
+    "binary-heavy": {"x": ["+0", "+max", "snan", "0.1", "-2.5", "unnormal"], "y": ["-0", "+inf", "qnan", "1/3"]},
+    "ternary": {"x": ["+0", "+max", "qnan", "0.1", "-2.5"], "y": ["-0", "0.1", "3"], "z": ["+0", "-max", "-1", "snan"]},
+    "ternary-heavy": {"x": ["+max", "0.1", "-2.5"], "y": ["0.1", "3"], "z": ["-0", "-1", "snan"]},
+    "minmax": {"x": ["+0", "-0", "-minsub", "+inf", "qnan", "snan", "1.5"], "y": ["-0", "+0", "qnan", "-2.5"]},
+    "unary": {"x": ["+0", "-0", "+minsub", "-maxsub", "+minnorm", "+max", "-inf", "snan", "-qnan:5", "0.5", "1.5",
+                    "2.5", "-2.5", "0.1", "2^p"] + X87},
+    "unary-heavy": {"x": ["+0", "-minsub", "+max", "-inf", "snan", "2.5", "0.1", "unnormal", "pseudo-inf"]},
+    "rounding": {"x": ["0.5", "1.5", "2.5", "-2.5", "-0.5", "-0", "qnan", "2^p", "-minsub", "1/3", "+max"]},
+    "conv": {"x": ["+0", "-0", "+minsub", "-max", "+inf", "qnan", "snan", "0.5", "2.5", "-2.5", "-0.5", "1/3", "-1",
+                   "pseudo-denormal", "unnormal"]},
+    "round-binary": {"x": ["1/3", "-2.5", "+max"], "y": ["0.1", "+max"]},
+    "round-ternary": {"x": ["1/3", "-2.5"], "y": ["0.1"], "z": ["0.1", "-max"]},
+    "round-unary": {"x": ["0.5", "1.5", "2.5", "-2.5", "-0.5", "0.1", "+max", "-0", "qnan", "1/3"]},
+}
+FULL_SETS = {
+    "binary": {"x": ["+0", "-0", "+minsub", "-maxsub", "+minnorm", "+max", "-max", "+inf", "-inf", "qnan", "snan",
+                     "-qnan:5", "0.5", "1.5", "-2.5", "0.1", "1/3", "1", "-1", "2^p"] + X87,
+               "y": ["+0", "-0", "-minsub", "+minnorm", "+max", "-inf", "qnan", "snan", "1", "-2.5", "0.1", "1/3"]},
+    "binary-heavy": {"x": ["+0", "-0", "+minsub", "+max", "-inf", "qnan", "snan", "1.5", "-2.5", "0.1", "1/3"] + X87,
+                     "y": ["-0", "+minnorm", "+inf", "qnan", "1", "0.1", "1/3"]},
+    "ternary": {"x": ["+0", "-0", "+minsub", "+max", "+inf", "qnan", "1", "0.1", "-2.5", "1/3"],
+                "y": ["-0", "+max", "0.1", "-inf", "3"], "z": ["+0", "-0", "-max", "+inf", "-1", "0.1", "snan"]},
+    "ternary-heavy": {"x": ["+0", "+max", "qnan", "0.1", "-2.5"], "y": ["-0", "0.1", "3"],
+                      "z": ["+0", "-max", "-1", "snan"]},
+    "minmax": {"x": ["+0", "-0", "+minsub", "-maxsub", "+max", "-inf", "+inf", "qnan", "snan", "-qnan:5", "1.5",
+                     "-2.5", "0.1"] + X87,
+               "y": ["+0", "-0", "-minsub", "+max", "-inf", "qnan", "snan", "1", "-2.5"]},
+    "unary": {"x": ["+0", "-0", "+minsub", "-minsub", "+maxsub", "-maxsub", "+minnorm", "-minnorm", "+max", "-max",
+                    "+inf", "-inf", "qnan", "snan", "-qnan:5", "0.5", "1.5", "2.5", "-2.5", "-0.5", "0.1", "1/3",
+                    "1", "-1", "3", "2^p"] + X87},
+    "unary-heavy": {"x": ["+0", "-0", "+minsub", "+max", "-inf", "qnan", "snan", "1.5", "-2.5", "0.1", "1/3"] + X87},
+    "rounding": {"x": ["+0", "-0", "+minsub", "-minsub", "+max", "-max", "+inf", "-inf", "qnan", "snan", "0.5",
+                       "1.5", "2.5", "-2.5", "-0.5", "0.1", "1/3", "1", "-1", "3", "2^p"] + X87},
+    "conv": {"x": ["+0", "-0", "+minsub", "-minsub", "+max", "-max", "+inf", "-inf", "qnan", "snan", "-qnan:5",
+                   "0.5", "1.5", "2.5", "-2.5", "-0.5", "0.1", "1/3", "1", "-1", "3", "2^p"] + X87},
+    "round-binary": {"x": ["0.1", "1/3", "-2.5", "+max", "-minsub", "1.5", "2^p"], "y": ["0.1", "-1", "+max"]},
+    "round-ternary": {"x": ["0.1", "1/3", "-2.5", "+max"], "y": ["0.1", "-1", "+max"],
+                      "z": ["0.1", "-minsub", "-max"]},
+    "round-unary": {"x": ["0.5", "1.5", "2.5", "-2.5", "-0.5", "0.1", "1/3", "+max", "-0", "qnan"]},
+}
 
 
 def int_values(width):
@@ -440,41 +472,39 @@ def make_cases(row, fmt, other, rm, ops):
     return cases
 
 
-def operand_sets(row, fmt, main, types):
-    """The operands of each placeholder of a row on fmt."""
-    heavy = row["options"].get("heavy") and fmt.name in HEAVY_TYPES
-    has = lambda v: v in types
-    rtype = result_type(instructions(main)[-1])
-
-    def fp(names):
-        return named(fmt, names)
-
-    out = {}
+def shape_of(row, fmt, main, types):
+    """The operand set of a row on fmt: its set= option, or by its operands
+    and options."""
+    if row["options"].get("set"):
+        return row["options"]["set"][0]
+    heavy = "-heavy" if row["options"].get("heavy") and fmt.name in HEAVY_TYPES else ""
+    arity = "ternary" if "z" in types else "binary" if "y" in types else "unary"
     if row["options"].get("round"):
-        if has("z"):
-            out = {"x": fp(RX_NAMES[:4]), "y": fp(RY_NAMES), "z": fp(RZ_NAMES)}
-        elif has("y"):
-            out = {"x": fp(RX_NAMES), "y": fp(RY_NAMES)}
-        else:
-            out = {"x": fp(RU_NAMES)}
-    elif has("z"):
-        out = ({"x": fp(X3H_NAMES), "y": fp(Y3H_NAMES), "z": fp(Z3H_NAMES)} if heavy else
-               {"x": fp(X3_NAMES), "y": fp(Y3_NAMES), "z": fp(Z3_NAMES)})
-    elif has("y"):
-        bits_row = row["options"].get("bits")
-        xs = fp(XH_NAMES if heavy else X_NAMES)
-        if not bits_row and not heavy:
-            xs += x87_values(fmt)[:2]
-        out = {"x": xs, "y": fp(YH_NAMES if heavy else Y_NAMES)}
-    elif types.get("x") in BY_NAME:
-        xs = fp(CONV_NAMES) if not heavy else fp(XH_NAMES)
-        if re.fullmatch(r"i\d+", rtype) and rtype != "i1" and not row["options"].get("bits"):
-            xs = xs + edge_values(fmt, width_of(rtype))
-        if not row["options"].get("bits"):
-            xs = xs + x87_values(fmt)
-        out = {"x": xs}
-    elif types.get("x"):
+        return "round-" + arity
+    if arity != "unary":
+        return arity + heavy
+    rtype = result_type(instructions(main)[-1])
+    if re.fullmatch(r"i\d+", rtype) and rtype != "i1" and not row["options"].get("bits"):
+        return "conv"
+    return "unary" + heavy
+
+
+def operand_sets(row, fmt, main, types, full):
+    """The operands of each placeholder of a row on fmt."""
+    out = {}
+    if types.get("x") and types["x"] not in BY_NAME:
         out = {"x": int_values(width_of(types["x"]))}
+    elif types.get("x"):
+        shape = shape_of(row, fmt, main, types)
+        table = (FULL_SETS if full else SETS)[shape]
+        for v in types:
+            names = table[v]
+            if row["options"].get("bits"):
+                names = [n for n in names if n not in X87]
+            out[v] = named(fmt, names)
+        rtype = result_type(instructions(main)[-1])
+        if shape == "conv":
+            out["x"] += edge_values(fmt, width_of(rtype))
     # Each bit pattern once.
     for v, vals in out.items():
         seen, uniq = set(), []
@@ -798,8 +828,16 @@ def solver_command(name, script):
 
 
 def run_solver(name, script, blocks):
-    """The answers of a solver to each block (pins) after the script, one
-    run of the solver for all, with (reset) between."""
+    """The answers of a solver to each block (pins) after the script: z3 in
+    one run with (reset) between, cvc5 in one run for each (cvc5 1.0 slows
+    down with every (reset))."""
+    if name == "cvc5" and len(blocks) > 1:
+        answers, notes = [], []
+        for b in blocks:
+            a, note = run_solver(name, script, [b])
+            answers += a
+            notes += [note] if note else []
+        return answers, notes[0] if notes else None
     text = "".join(script + b + "(check-sat)\n(reset)\n" for b in blocks)
     try:
         r = subprocess.run(solver_command(name, script), input=text, capture_output=True, text=True,
@@ -870,7 +908,32 @@ def describe_expect(c, e):
 MAX_LINES = 4
 
 
-def check_group(work, index, key, cases, chunk):
+# Cases per function for each solver: z3 is fastest on larger chunks, cvc5
+# on small ones.
+CHUNKS = {"z3": 16, "cvc5": 4}
+
+
+def uses_fp(script):
+    return re.search(r"\(_ (?:FloatingPoint|to_fp|to_fp_unsigned|fp\.to_ubv|fp\.to_sbv) \d+|\(fp\.|\bFloat(?:16|32|64|128)\b",
+                     script) is not None
+
+
+def translate(work, name, pc, pe):
+    """The script of a chunk (without its check-sat), the sorts it declares,
+    and nk; or an error."""
+    nk = max(len(e[1]) if e[0] == "value" else 1 for e in pe)
+    base = os.path.join(work, name)
+    with open(base + ".ll", "w") as f:
+        f.write(chunk_module(pc, nk))
+    r = subprocess.run(["quelmar", "--smt2", base + ".ll", "-o", base + ".smt2"], capture_output=True, text=True)
+    if r.returncode != 0:
+        return None, None, nk, r.stderr.strip()[:300]
+    script = open(base + ".smt2", encoding="utf-8").read().replace("(check-sat)\n", "")
+    decls = dict(re.findall(r"\(declare-fun (\S+) \(\) (\S+|\(_ \w+ \d+(?: \d+)?\))\)", script))
+    return script, decls, nk, None
+
+
+def check_group(work, index, key, cases):
     """Translates and solves the cases of one row on one type. Returns
     (checked, skipped, mismatches, lines)."""
     exps = [expect(c) for c in cases]
@@ -881,45 +944,31 @@ def check_group(work, index, key, cases, chunk):
     approx_ok = logic_ok = True
     row = cases[0].row
     listed_wanted = bool(row["options"].get("free")) or "round.dynamic" in cases[0].main
-    for at in range(0, len(live), chunk):
-        part = live[at:at + chunk]
-        pc, pe = [c for c, _ in part], [e for _, e in part]
-        nk = max(len(e[1]) if e[0] == "value" else 1 for e in pe)
-        base = os.path.join(work, "g%d_%d" % (index, at))
-        with open(base + ".ll", "w") as f:
-            f.write(chunk_module(pc, nk))
-        r = subprocess.run(["quelmar", "--smt2", base + ".ll", "-o", base + ".smt2"], capture_output=True, text=True)
-        if r.returncode != 0:
-            lines.append("translation failed: %s: %s" % (label, r.stderr.strip()[:300]))
-            return 0, skipped, mismatches + len(pc), lines
-        script = open(base + ".smt2", encoding="utf-8").read()
-        script = script.replace("(check-sat)\n", "")
-        decls = dict(re.findall(r"\(declare-fun (\S+) \(\) (\S+|\(_ \w+ \d+(?: \d+)?\))\)", script))
-        listed = "; approximations: none" not in script
-        if listed != listed_wanted:
-            approx_ok = False
-        uses_fp = "FloatingPoint" in script or re.search(r"\bFloat(16|32|64|128)\b", script)
-        logic = re.search(r"\(set-logic (\S+)\)", script)
-        if uses_fp and (not logic or logic.group(1) not in ("QF_BVFP", "QF_ABVFP")):
-            logic_ok = False
-        qs = queries_for(pc, pe, nk)
-        blocks = [pins(decls, pc, q, nk) for q in qs]
-        for solver in ("z3", "cvc5"):
-            answers, note = run_solver(solver, script, blocks)
+    for solver, chunk in CHUNKS.items():
+        for at in range(0, len(live), chunk):
+            part = live[at:at + chunk]
+            pc, pe = [c for c, _ in part], [e for _, e in part]
+            script, decls, nk, error = translate(work, "g%d_%s_%d" % (index, solver, at), pc, pe)
+            if error:
+                lines.append("translation failed: %s: %s" % (label, error))
+                return 0, skipped, mismatches + 1, lines
+            if ("; approximations: none" not in script) != listed_wanted:
+                approx_ok = False
+            logic = re.search(r"\(set-logic (\S+)\)", script)
+            if uses_fp(script) and (not logic or logic.group(1) not in ("QF_BVFP", "QF_ABVFP")):
+                logic_ok = False
+            qs = queries_for(pc, pe, nk)
+            answers, note = run_solver(solver, script, [pins(decls, pc, q, nk) for q in qs])
             if note:
                 lines.append("solver trouble on %s: %s" % (label, note))
                 mismatches += 1
-            failed = [q for q, a in zip(qs, answers) if a != q.want]
-            if not failed:
-                continue
             # Case by case, each question that failed.
-            for q in failed:
+            for q in [q for q, a in zip(qs, answers) if a != q.want]:
                 for i in range(len(pc)):
                     if q.modes[i] == INACTIVE:
                         continue
                     modes = [m if j == i else INACTIVE for j, m in enumerate(q.modes)]
-                    one = Query(q.possible, modes, q.ks, q.want, q.what)
-                    block = pins(decls, pc, one, nk)
+                    block = pins(decls, pc, Query(q.possible, modes, q.ks, q.want, q.what), nk)
                     got, _ = run_solver(solver, script, [block])
                     if got[0] == q.want:
                         continue
@@ -927,7 +976,7 @@ def check_group(work, index, key, cases, chunk):
                     if mismatches > MAX_LINES:
                         continue
                     shown = ""
-                    if solver == "z3" and got[0] == "sat" and not q.possible:
+                    if got[0] == "sat" and not q.possible:
                         v = z3_value(script, block, "v@0@f_%d" % i)
                         if v is not None:
                             shown = "; z3's run gives %s" % describe_value(pc[i], v)
@@ -940,7 +989,7 @@ def check_group(work, index, key, cases, chunk):
             label, "should list the place" if listed_wanted else "should say 'approximations: none'"))
     if not logic_ok:
         mismatches += 1
-        lines.append("logic: %s: the script uses FloatingPoint sorts without QF_BVFP or QF_ABVFP" % label)
+        lines.append("logic: %s: the script uses floating point without QF_BVFP or QF_ABVFP" % label)
     if mismatches > MAX_LINES:
         lines.append("... %s: %d mismatches in all" % (label, mismatches))
     return len(live), skipped, mismatches, lines
@@ -955,7 +1004,7 @@ def question(c, e, q, i):
     return "can it be %s?" % describe_value(c, q.ks[i][0])
 
 
-def groups_of(rows, only):
+def groups_of(rows, only, only_types=None, full=False):
     """(key, cases) for every row and type (and second type, rounding mode)."""
     out = []
     for row in rows:
@@ -963,7 +1012,7 @@ def groups_of(rows, only):
             continue
         types = row["options"].get("types")
         for fmt in FORMATS:
-            if types and fmt.name not in types:
+            if types and fmt.name not in types or only_types and fmt.name not in only_types:
                 continue
             if "{t}" not in row["main"] and not types:
                 continue
@@ -977,7 +1026,7 @@ def groups_of(rows, only):
             for other in others:
                 for rm in modes:
                     main = expand_packed(instantiate(row["main"], fmt, other, rm))[0]
-                    ops = operand_sets(row, fmt, main, operand_types(main))
+                    ops = operand_sets(row, fmt, main, operand_types(main), full)
                     cases = make_cases(row, fmt, other, rm, ops)
                     key = "%s %s%s%s" % (row["kind"], fmt.name, "" if other is None else " to " + other.name,
                                          "" if rm is None else " " + rm)
@@ -990,13 +1039,14 @@ def main():
     p.add_argument("rows")
     p.add_argument("work")
     p.add_argument("--verbose", action="store_true")
-    p.add_argument("--only")
-    p.add_argument("--chunk", type=int, default=8)
+    p.add_argument("--only", help="only the rows whose kind matches this regular expression")
+    p.add_argument("--types", help="only these types, separated by commas")
     p.add_argument("--jobs", type=int, default=4)
     p.add_argument("--count", action="store_true", help="only count the cases of each row and type")
+    p.add_argument("--full", action="store_true", help="the larger tables of operands")
     args = p.parse_args()
     os.makedirs(args.work, exist_ok=True)
-    groups = groups_of(parse_rows(args.rows), args.only)
+    groups = groups_of(parse_rows(args.rows), args.only, args.types.split(",") if args.types else None, args.full)
     if args.count:
         for key, cases in groups:
             print("%6d %s" % (len(cases), key))
@@ -1005,7 +1055,7 @@ def main():
     fold_all([c for _, cases in groups for c in cases], args.work)
     checked = skipped = mismatches = 0
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-        futures = [pool.submit(check_group, args.work, i, key, cases, args.chunk)
+        futures = [pool.submit(check_group, args.work, i, key, cases)
                    for i, (key, cases) in enumerate(groups)]
         for (key, cases), f in zip(groups, futures):
             c, s, m, lines = f.result()
