@@ -45,11 +45,19 @@ the translation time, script bytes and instructions, each solver's answers
 and times, and whether every answer is the expected one. It runs only with --only
 csmith, and not when csmith or its headers are missing.
 
+The floating section translates a few of the floating-point programs of
+tests/smt2/float (clang-19 at the level given, --smt2 --entry main) and
+prints per program the translation time, script bytes, whether the script
+is exact, and z3's and cvc5's time and answer (one run each,
+--solver-timeout seconds at most; cvc5 gets --fp-exp where the script has
+FloatingPoint sorts other than Float32 and Float64), against the answer the
+program's native runs give.
+
 A benchmark, not a test: it prints figures and fails only if a run of
 quelmar fails.
 
   bench/run.py [--quelmar build/quelmar] [--sizes 100000,1000000] [--runs 5]
-               [--only scaling|stress|growth|inlining|unwinding|memory|csmith]
+               [--only scaling|stress|growth|inlining|unwinding|memory|floating|csmith]
                [--solver-timeout 60] [--csmith-seeds 1:10] [--csmith-opt O1]
                [--csmith-unwind 10] [--csmith-hash mix|crc]
 """
@@ -64,6 +72,8 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 BIN = "/usr/lib/llvm-19/bin"
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "Inputs"))
+from solve import needs_fp_exp  # noqa: E402
 
 
 def measure(cmd, runs):
@@ -336,6 +346,10 @@ def solve(solver, script, timeout):
     """(seconds, answer) of one run of solver on script; answer is "timeout"
     when it was stopped after timeout seconds."""
     cmd = [solver, script] if os.path.basename(solver) == "z3" else [solver, "--lang=smt2", script]
+    if os.path.basename(solver) == "cvc5":
+        with open(script, encoding="utf-8", errors="replace") as f:
+            if needs_fp_exp(f.read()):
+                cmd.insert(1, "--fp-exp")
     start = time.perf_counter()
     p = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     try:
@@ -561,6 +575,53 @@ def memory(args, work):
             print("(not run: timed out on a smaller N)")
 
 
+# Floating-point programs of tests/smt2/float: (file, clang options, the
+# answer of its native runs).
+FLOAT_CASES = (
+    ("sum.c", ["-O1"], "sat"),
+    ("absorb.c", ["-O1"], "sat"),
+    ("unordered.c", ["-O1"], "unsat"),
+    ("narrow.c", ["-O1"], "unsat"),
+    ("square.c", ["-O1"], "unsat"),
+    ("square.c", ["-O1", "-DBUG"], "sat"),
+    ("bits.c", ["-O0", "-Xclang", "-disable-O0-optnone"], "unsat"),
+    ("roundtrip.c", ["-O0", "-Xclang", "-disable-O0-optnone"], "unsat"),
+    ("fmod.c", ["-O1", "-fno-math-errno"], "unsat"),
+    ("sqrt.c", ["-O1", "-fno-math-errno"], "unsat"),
+    ("rounding.c", ["-O1"], "unsat"),
+    ("long-double.c", ["-O1"], "unsat"),
+    ("long-double.c", ["-O0", "-Xclang", "-disable-O0-optnone"], "unsat"),
+    ("half.c", ["-O1"], "unsat"),
+)
+
+
+def floating(args, work):
+    """The solvers on floating-point scripts: a few C programs whose answer
+    their native runs give, each script solved once by each solver."""
+    runs = args.runs
+    src_dir = os.path.join(HERE, "..", "tests", "smt2", "float")
+    print("\nFloating point: programs of tests/smt2/float, --smt2 --entry main (translation: median "
+          "of %d); solvers one run each, %d s at most" % (runs, args.solver_timeout))
+    solvers = Solvers(args.solver_timeout)
+    print("%-28s %-6s | %6s %8s %-5s | %-22s | %-22s | %s" % (
+        "program, clang options", "native", "transl", "bytes", "exact", "z3", "cvc5", "agrees"))
+    for name, options, want in FLOAT_CASES:
+        ll = os.path.join(work, "float.ll")
+        subprocess.run([BIN + "/clang", "-fno-discard-value-names", "-I", os.path.join(HERE, "..", "include"),
+                        "-emit-llvm", "-S", os.path.join(src_dir, name), "-o", ll] + options, check=True)
+        out = os.path.join(work, "float.smt2")
+        t, _, _ = measure([args.quelmar, "--smt2", "--entry", "main", ll, "-o", out], runs)
+        with open(out, encoding="utf-8") as f:
+            exact = "yes" if "; approximations: none" in f.read() else "no"
+        cells = solvers.cells(out, set())
+        answers = [c.split()[-1] for c in cells if c[:1] == " " or c[:1].isdigit()]
+        agrees = "yes" if answers and all(a == want for a in answers) else "?" if not answers or any(
+            a not in ("sat", "unsat") for a in answers) else "NO"
+        label = "%s %s" % (name, " ".join(o for o in options if o not in ("-Xclang", "-disable-O0-optnone")))
+        print("%-28s %-6s | %5.2fs %8d %-5s | %-22s | %-22s | %s" % (
+            (label, want, t, os.path.getsize(out), exact) + tuple(cells) + (agrees,)), flush=True)
+
+
 def csmith(args, work):
     """Csmith programs (tests/Inputs/csmith_case.py): a warn on the native
     checksum (sat) and on that plus 1 (unsat), and whether the bound covers
@@ -628,9 +689,10 @@ def main():
     p.add_argument("--quelmar", default=os.path.join(HERE, "..", "build", "quelmar"))
     p.add_argument("--sizes", default="100000,200000,500000,1000000")
     p.add_argument("--runs", type=int, default=5)
-    p.add_argument("--only", choices=["scaling", "stress", "growth", "inlining", "unwinding", "memory", "csmith"])
+    p.add_argument("--only", choices=["scaling", "stress", "growth", "inlining", "unwinding", "memory", "floating",
+                                      "csmith"])
     p.add_argument("--solver-timeout", type=int, default=60,
-                   help="seconds for one solver run in the unwinding, memory and csmith sections")
+                   help="seconds for one solver run in the unwinding, memory, floating and csmith sections")
     p.add_argument("--csmith-seeds", default="1:10",
                    help="Csmith seeds of the csmith section, FIRST:LAST or a list")
     p.add_argument("--csmith-opt", default="O1", help="O0 to O3, or mem2reg (csmith_case.py)")
@@ -657,6 +719,8 @@ def main():
             unwinding(args, work)
         if args.only in (None, "memory"):
             memory(args, work)
+        if args.only in (None, "floating"):
+            floating(args, work)
         if args.only == "csmith":
             csmith(args, work)
 
