@@ -49,9 +49,8 @@ The floating section translates a few of the floating-point programs of
 tests/smt2/float (clang-19 at the level given, --smt2 --entry main) and
 prints per program the translation time, script bytes, whether the script
 is exact, and z3's and cvc5's time and answer (one run each,
---solver-timeout seconds at most; cvc5 gets --fp-exp where the script has
-FloatingPoint sorts other than Float32 and Float64), against the answer the
-program's native runs give.
+--solver-timeout seconds at most; cvc5 gets --fp-exp where the script's
+head asks for it), against the answer the program's native runs give.
 
 A benchmark, not a test: it prints figures and fails only if a run of
 quelmar fails.
@@ -73,7 +72,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 BIN = "/usr/lib/llvm-19/bin"
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "Inputs"))
-from solve import needs_fp_exp  # noqa: E402
+from solve import command_for  # noqa: E402
 
 
 def measure(cmd, runs):
@@ -346,10 +345,8 @@ def solve(solver, script, timeout):
     """(seconds, answer) of one run of solver on script; answer is "timeout"
     when it was stopped after timeout seconds."""
     cmd = [solver, script] if os.path.basename(solver) == "z3" else [solver, "--lang=smt2", script]
-    if os.path.basename(solver) == "cvc5":
-        with open(script, encoding="utf-8", errors="replace") as f:
-            if needs_fp_exp(f.read()):
-                cmd.insert(1, "--fp-exp")
+    if os.path.basename(solver) == "cvc5" and "--fp-exp" in command_for("cvc5", script):
+        cmd.insert(1, "--fp-exp")
     start = time.perf_counter()
     p = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     try:
@@ -587,6 +584,7 @@ FLOAT_CASES = (
     ("bits.c", ["-O0", "-Xclang", "-disable-O0-optnone"], "unsat"),
     ("roundtrip.c", ["-O0", "-Xclang", "-disable-O0-optnone"], "unsat"),
     ("fmod.c", ["-O1", "-fno-math-errno"], "unsat"),
+    ("fmod.c", ["-O1", "-fno-math-errno", "-DDOUBLE"], "unsat"),
     ("sqrt.c", ["-O1", "-fno-math-errno"], "unsat"),
     ("rounding.c", ["-O1"], "unsat"),
     ("long-double.c", ["-O1"], "unsat"),

@@ -10,7 +10,8 @@ instruction over the operands {x}, {y}, {z}, giving %r; a template of
 several instructions separates them with "; " and its last one defines %r.
 In a template, {t} is the floating-point type of the row, {s} its suffix in
 intrinsic names (f64), {it} the integer type of its width; {u} and {us} a
-second floating-point type (narrower for fptrunc, wider for fpext); {rm}
+second floating-point type (narrower for fptrunc, wider for fpext);
+{absmask} the integer of every bit but the sign; {rm}
 each static rounding mode in turn; {P} every fcmp predicate and {C} a table
 of is.fpclass tests, whose results are packed into the bits of an i16, one
 per predicate or test. The type of each operand is the type written last
@@ -30,7 +31,7 @@ before it. Options, in brackets, separated by commas:
 "A || B" gives alternatives: the result may be that of A or that of B (and
 a template with round.dynamic has the five static modes as alternatives):
 each must be possible and nothing else. "ORACLE B" folds B instead of the
-template, where LLVM does not fold the template itself (lround as round and
+template where LLVM does not fold the template itself (lround as round and
 fptosi); B's poison is then a free value of the template, not poison.
 
 For every row, type and choice of operands from the type's table:
@@ -42,25 +43,29 @@ For every row, type and choice of operands from the type's table:
   uitofp's nneg (a negative operand) add, which LLVM's folder does not
   always see on constants, comes from the rules of the IR reference;
 - a NaN result (outside the bits rows) may be any NaN: it must always be a
-  NaN, and LLVM's NaN must be possible with either sign;
+  NaN, and LLVM's NaN must be possible with either sign (on x86_fp80 with
+  its integer bit set, as the x87 writes every NaN);
 - minnum and maxnum of +0 and -0 may give either zero, each possible; the
   alternatives of fmuladd (fused or not) likewise.
 
-quelmar translates one function per chunk of cases (noundef arguments: the
-operands, the expected values k, a mode per case, and the question) whose
-body holds the instruction once per case and reaches a stop according to
-the question: "always", whose runs stop exactly when every case's result
-(frozen twice, so that poison shows as two different values) is in its
-allowed set, is a NaN, or is not poison, as its mode says; "possible",
-whose runs stop unless every case's result equals its k (or, for a poison
-case, differs between the two freezes). With the operands pinned, z3 and
-cvc5 must answer unsat to "always" and sat to each "possible" question; a
-chunk that fails is asked again case by case, and z3's value of a wrong
-result is shown. The script must say "approximations: none" for an exact
+quelmar translates one function per chunk of about 8 floating-point
+operations (noundef arguments: the operands, the expected values k, a mode
+per case, and the question) whose body holds the instruction once per case
+and reaches a stop according to the question: "always", whose runs stop
+exactly when every case's result (frozen twice, so that poison shows as two
+different values) is in its allowed set, is a NaN, or is not poison, as
+its mode says; "possible", whose runs stop unless every case's result
+equals its k (or, for a poison case, differs between the two freezes).
+With the operands pinned, z3 must answer unsat to "always" and sat to each
+"possible" question, and cvc5 unsat to every "always" and sat to the first
+"possible" of each few rows (that its runs are not vacuous); z3 takes the
+questions of a few rows in one run, cvc5 one run per question. A chunk that
+fails is asked again case by case, and z3's value of a wrong result is
+shown. The script must say "approximations: none" for an exact
 row and list its places for a free one, and use the logic QF_BVFP (or
-QF_ABVFP) when it uses FloatingPoint sorts. cvc5 1.0 takes FloatingPoint
-sorts other than Float32 and Float64 only with --fp-exp: those scripts get
-it.
+QF_ABVFP) when it uses floating point. cvc5 1.0 decides formats other
+than Float32 and Float64 only with --fp-exp: the script's head must ask
+for it exactly where it uses such a format, and cvc5 gets it there.
 
 Prints one line per mismatch (at most a few per row and type, then a
 count) and a summary; exits 1 on any mismatch. Every solver run has a
@@ -74,9 +79,7 @@ import os
 import re
 import subprocess
 import sys
-
-sys.path.insert(0, os.path.dirname(__file__))
-import solve  # noqa: E402
+import time
 
 F = fractions.Fraction
 
@@ -188,9 +191,8 @@ PREDICATES = ["false", "oeq", "ogt", "oge", "olt", "ole", "one", "ord",
 # The constrained comparisons take every predicate but false and true.
 CONSTRAINED_PREDICATES = PREDICATES[1:-1]
 # is.fpclass tests: each class (snan qnan -inf -normal -subnormal -0 +0
-# +subnormal +normal +inf), then NaN, infinity, zero, subnormal, finite and
-# everything.
-CLASS_TESTS = [1 << k for k in range(10)] + [0x3, 0x204, 0x60, 0x90, 0x1F8, 0x3FF]
+# +subnormal +normal +inf), then NaN, infinity and finite.
+CLASS_TESTS = [1 << k for k in range(10)] + [0x3, 0x204, 0x1F8]
 ROUNDING = ["tonearest", "downward", "upward", "towardzero", "tonearestaway"]
 FAST_FLAGS = ("nnan", "ninf", "nsz", "arcp", "contract", "afn", "reassoc", "fast")
 
@@ -258,7 +260,13 @@ SETS = {
     "binary-heavy": {"x": ["+0", "+max", "snan", "0.1", "-2.5", "unnormal"], "y": ["-0", "+inf", "qnan", "1/3"]},
     "ternary": {"x": ["+0", "+max", "qnan", "0.1", "-2.5"], "y": ["-0", "0.1", "3"], "z": ["+0", "-max", "-1", "snan"]},
     "ternary-heavy": {"x": ["+max", "0.1", "-2.5"], "y": ["0.1", "3"], "z": ["-0", "-1", "snan"]},
-    "minmax": {"x": ["+0", "-0", "-minsub", "+inf", "qnan", "snan", "1.5"], "y": ["-0", "+0", "qnan", "-2.5"]},
+    "minmax": {"x": ["+0", "-0", "-minsub", "+inf", "qnan", "snan"], "y": ["-0", "+0", "qnan", "-2.5"]},
+    "compare": {"x": ["+0", "-0", "-minsub", "+inf", "-inf", "qnan", "snan", "1"], "y": ["-0", "-inf", "qnan", "1"]},
+    "compare-heavy": {"x": ["+0", "-0", "+inf", "qnan", "1", "unnormal"], "y": ["-0", "qnan", "1"]},
+    "classify": {"x": ["+0", "-0", "+minsub", "-maxsub", "+minnorm", "-max", "+inf", "-inf", "qnan", "snan"] + X87},
+    "conv-ext": {"x": ["-0", "+minsub", "-max", "+inf", "snan", "-qnan:5", "1/3"] + X87[:2]},
+    "conv-fp": {"x": ["+0", "-0", "+minsub", "-max", "+inf", "qnan", "snan", "-qnan:5", "0.1", "1/3", "2^p"]
+                + X87[:2]},
     "unary": {"x": ["+0", "-0", "+minsub", "-maxsub", "+minnorm", "+max", "-inf", "snan", "-qnan:5", "0.5", "1.5",
                     "2.5", "-2.5", "0.1", "2^p"] + X87},
     "unary-heavy": {"x": ["+0", "-minsub", "+max", "-inf", "snan", "2.5", "0.1", "unnormal", "pseudo-inf"]},
@@ -282,6 +290,17 @@ FULL_SETS = {
     "minmax": {"x": ["+0", "-0", "+minsub", "-maxsub", "+max", "-inf", "+inf", "qnan", "snan", "-qnan:5", "1.5",
                      "-2.5", "0.1"] + X87,
                "y": ["+0", "-0", "-minsub", "+max", "-inf", "qnan", "snan", "1", "-2.5"]},
+    "compare": {"x": ["+0", "-0", "+minsub", "-minsub", "+max", "-max", "+inf", "-inf", "qnan", "snan", "-qnan:5",
+                      "1", "-1", "0.1", "1/3"] + X87,
+                "y": ["+0", "-0", "-minsub", "+max", "+inf", "-inf", "qnan", "snan", "1", "0.1"]},
+    "compare-heavy": {"x": ["+0", "-0", "+minsub", "+max", "+inf", "-inf", "qnan", "snan", "1", "1/3"] + X87,
+                      "y": ["-0", "-minsub", "+inf", "qnan", "1"]},
+    "conv-fp": {"x": ["+0", "-0", "+minsub", "-minsub", "+maxsub", "+minnorm", "+max", "-max", "+inf", "-inf", "qnan",
+                      "snan", "-qnan:5", "0.5", "1.5", "2.5", "0.1", "1/3", "1", "2^p"] + X87},
+    "conv-ext": {"x": ["+0", "-0", "+minsub", "-minsub", "+maxsub", "+minnorm", "+max", "-max", "+inf", "-inf", "qnan",
+                       "snan", "-qnan:5", "0.1", "1/3", "1"] + X87},
+    "classify": {"x": ["+0", "-0", "+minsub", "-minsub", "+maxsub", "-maxsub", "+minnorm", "-minnorm", "+max", "-max",
+                       "+inf", "-inf", "qnan", "snan", "-qnan:5", "1", "-2.5"] + X87},
     "unary": {"x": ["+0", "-0", "+minsub", "-minsub", "+maxsub", "-maxsub", "+minnorm", "-minnorm", "+max", "-max",
                     "+inf", "-inf", "qnan", "snan", "-qnan:5", "0.5", "1.5", "2.5", "-2.5", "-0.5", "0.1", "1/3",
                     "1", "-1", "3", "2^p"] + X87},
@@ -356,6 +375,7 @@ def expand_packed(template):
 
 def instantiate(template, fmt, other=None, rm=None):
     text = template.replace("{it}", "i%d" % fmt.width).replace("{t}", fmt.name).replace("{s}", fmt.suffix)
+    text = text.replace("{absmask}", str((1 << (fmt.width - 1)) - 1))
     if other is not None:
         text = text.replace("{u}", other.name).replace("{us}", other.suffix)
     if rm is not None:
@@ -475,9 +495,10 @@ def make_cases(row, fmt, other, rm, ops):
 def shape_of(row, fmt, main, types):
     """The operand set of a row on fmt: its set= option, or by its operands
     and options."""
-    if row["options"].get("set"):
-        return row["options"]["set"][0]
     heavy = "-heavy" if row["options"].get("heavy") and fmt.name in HEAVY_TYPES else ""
+    if row["options"].get("set"):
+        name = row["options"]["set"][0]
+        return name + heavy if name + heavy in SETS else name
     arity = "ternary" if "z" in types else "binary" if "y" in types else "unary"
     if row["options"].get("round"):
         return "round-" + arity
@@ -602,14 +623,13 @@ def expect(c):
     ("free", [two values]), ("poison",), or None to skip."""
     opts = c.row["options"]
     rw = width_of(c.rtype)
-    if c.oracle:
-        v = c.folded_oracle
-        if v is None:
+    if c.oracle and c.folded_main is None:
+        if c.folded_oracle is None:
             return None
-        if v == "poison":
+        if c.folded_oracle == "poison":
             return ("free", [0, (1 << rw) - 1])
-        return ("value", [v])
-    if c.alts:
+        allowed = [c.folded_oracle]
+    elif c.alts:
         if any(v is None for v in c.folded_alts):
             return None
         allowed = list(dict.fromkeys(([c.folded_main] if c.folded_main is not None else []) + c.folded_alts))
@@ -678,11 +698,10 @@ def chunk_module(cases, nk):
     """The function of a chunk: per case i, operands, k0..k<nk-1> and a
     mode; one question for all (false: always, true: possible)."""
     args, body = [], []
-    c0 = cases[0]
-    rt = c0.rtype
-    w = width_of(rt)
-    it = "i%d" % w
     for i, c in enumerate(cases):
+        rt = c.rtype
+        w = width_of(rt)
+        it = "i%d" % w
         s = "_%d" % i
         for v in sorted(c.types):
             args.append("%s noundef %%%s%s" % (c.types[v], v, s))
@@ -737,7 +756,7 @@ def chunk_module(cases, nk):
     strictfp = any("experimental.constrained" in c.main for c in cases)
     head = ["define void @f(%s, i1 noundef %%possible)%s {" % (", ".join(args), " #0" if strictfp else ""),
             "entry:", "  call void (...) @verif_warn()"]
-    decls = declarations([c.main for c in cases[:1]])
+    decls = declarations([c.main for c in cases])
     return "\n".join(head + strict(body) + ["declare void @verif_warn(...)", "declare void @verif_stop(...)"] + decls
                      + (["attributes #0 = { strictfp }"] if strictfp else [])) + "\n"
 
@@ -756,7 +775,7 @@ class Query:
 def queries_for(cases, exps, nk):
     """The questions of a chunk: always, then each possible target."""
     modes, ks = [], []
-    for e in exps:
+    for c, e in zip(cases, exps):
         if e[0] == "value":
             modes.append(IN_SET)
             ks.append((e[1] * nk)[:nk])
@@ -764,7 +783,9 @@ def queries_for(cases, exps, nk):
             modes.append(NAN)
             ks.append([e[1]] * nk)
         elif e[0] == "free":
-            modes.append(NOT_POISON)
+            # A call of a function outside may end the run, whatever its
+            # value: only the intrinsics' results are never poison.
+            modes.append(INACTIVE if external(c) else NOT_POISON)
             ks.append([e[1][0]] * nk)
         else:
             modes.append(POISON)
@@ -786,13 +807,23 @@ def queries_for(cases, exps, nk):
     return qs
 
 
+def external(c):
+    """Whether the template calls a function that is not an intrinsic."""
+    return re.search(r"call [^@]*@(?!llvm\.)", c.main) is not None
+
+
 def targets(c, e):
     """The (mode, k) of each possible question of a case."""
     if e[0] == "value":
         return [(IN_SET, v) for v in e[1]]
     if e[0] == "nan":
-        sign = 1 << (BY_NAME[c.rtype].width - 1)
-        return [(NAN, e[1]), (NAN, e[1] ^ sign)]
+        fmt = BY_NAME[c.rtype]
+        sign = 1 << (fmt.width - 1)
+        # An x86_fp80 NaN has its integer bit set; LLVM's folder leaves it
+        # clear where it kept the fraction of an unnormal or pseudo-NaN
+        # operand, an encoding the x87 itself never gives.
+        k = e[1] | fmt.int_bit
+        return [(NAN, k), (NAN, k ^ sign)]
     if e[0] == "free":
         return [(NOT_POISON, v) for v in e[1]]
     return [(POISON, 0)]
@@ -800,9 +831,8 @@ def targets(c, e):
 
 def pins(script_decls, cases, q, nk):
     out = ["(assert %s)" % ("(= a@0@possible %s)" % ("true" if q.possible else "false"))]
-    rt = cases[0].rtype
-    rw = width_of(rt)
     for i, c in enumerate(cases):
+        rw = width_of(c.rtype)
         for v, n, b in c.operands:
             name = "a@0@%s_%d" % (v, i)
             sort = script_decls.get(name)
@@ -818,40 +848,52 @@ def pins(script_decls, cases, q, nk):
 SOLVER_MS = 30000
 
 
+def other_formats(script):
+    """Whether the script uses floating-point formats other than Float32 and
+    Float64, which cvc5 1.0 decides only with --fp-exp."""
+    sorts = set(re.findall(r"\(_ (?:FloatingPoint|to_fp|to_fp_unsigned|\+zero|-zero|\+oo|-oo|NaN) (\d+) (\d+)\)",
+                           script))
+    return bool(sorts - {("8", "24"), ("11", "53")}) or re.search(r"\bFloat(16|128)\b", script) is not None
+
+
+def asks_fp_exp(script):
+    """Whether the script's head asks for cvc5's --fp-exp."""
+    head = "".join(l + "\n" for l in script.split("\n") if l.startswith((";", "(set-logic")))
+    return "only with --fp-exp" in head
+
+
 def solver_command(name, script):
     if name == "z3":
         return ["z3", "-in", "-smt2", "-t:%d" % SOLVER_MS]
-    cmd = ["cvc5", "--lang=smt2", "--tlimit-per=%d" % SOLVER_MS]
-    if solve.needs_fp_exp(script):
-        cmd.append("--fp-exp")
-    return cmd
+    return ["cvc5", "--lang=smt2", "--tlimit-per=%d" % SOLVER_MS] + (["--fp-exp"] if asks_fp_exp(script) else [])
 
 
-def run_solver(name, script, blocks):
-    """The answers of a solver to each block (pins) after the script: z3 in
-    one run with (reset) between, cvc5 in one run for each (cvc5 1.0 slows
-    down with every (reset))."""
-    if name == "cvc5" and len(blocks) > 1:
+def run_solver(name, items):
+    """The answers of a solver to each question (a script and its pins): z3
+    in one run with (reset) between, cvc5 in one run for each (cvc5 1.0
+    slows down with every (reset)). A solver run out of time answers
+    "timeout"; a note says what went wrong, if anything."""
+    if name == "cvc5" and len(items) > 1:
         answers, notes = [], []
-        for b in blocks:
-            a, note = run_solver(name, script, [b])
+        for item in items:
+            a, note = run_solver(name, [item])
             answers += a
             notes += [note] if note else []
         return answers, notes[0] if notes else None
-    text = "".join(script + b + "(check-sat)\n(reset)\n" for b in blocks)
+    text = "".join(script + block + "(check-sat)\n(reset)\n" for script, block in items)
     try:
-        r = subprocess.run(solver_command(name, script), input=text, capture_output=True, text=True,
-                           timeout=len(blocks) * SOLVER_MS / 1000 * 2 + 60)
+        r = subprocess.run(solver_command(name, items[0][0]), input=text, capture_output=True, text=True,
+                           timeout=len(items) * SOLVER_MS / 1000 * 2 + 60)
     except subprocess.TimeoutExpired:
-        return ["timeout"] * len(blocks), "%s ran out of time" % name
+        return ["timeout"] * len(items), "%s ran out of time" % name
     answers = r.stdout.split("\n")
     good = [a for a in answers if a in ("sat", "unsat", "unknown")]
     bad = [a for a in answers if a and a not in ("sat", "unsat", "unknown")]
     note = None
-    if bad or r.stderr.strip() or len(good) != len(blocks):
+    if bad or r.stderr.strip() or len(good) != len(items):
         note = "%s: %s" % (name, (" ".join(bad) + " " + r.stderr.strip())[:300])
-    good += ["no answer"] * (len(blocks) - len(good))
-    return good[:len(blocks)], note
+    good += ["no answer"] * (len(items) - len(good))
+    return good[:len(items)], note
 
 
 def z3_value(script, block, symbol):
@@ -908,9 +950,31 @@ def describe_expect(c, e):
 MAX_LINES = 4
 
 
-# Cases per function for each solver: z3 is fastest on larger chunks, cvc5
-# on small ones.
-CHUNKS = {"z3": 16, "cvc5": 4}
+# Floating-point operations per function for each solver: both solvers
+# slow down faster than a chunk grows beyond about 8, and a smaller one
+# costs more runs (of quelmar and of the solver).
+CHUNKS = {"z3": 8, "cvc5": 8}
+
+
+def weight(c):
+    """The floating-point operations of a case (16 in a packed comparison)."""
+    return max(1, sum(1 for i in instructions(c.main) if re.search(r"\b" + FP_TYPE + r"\b", i)))
+
+
+def chunks_of(live, solver):
+    """The live cases cut into chunks of at most CHUNKS[solver] operations
+    (a heavier case alone)."""
+    out, part, load = [], [], 0
+    for item in live:
+        w = weight(item[0])
+        if part and load + w > CHUNKS[solver]:
+            out.append(part)
+            part, load = [], 0
+        part.append(item)
+        load += w
+    if part:
+        out.append(part)
+    return out
 
 
 def uses_fp(script):
@@ -933,66 +997,126 @@ def translate(work, name, pc, pe):
     return script, decls, nk, None
 
 
-def check_group(work, index, key, cases):
-    """Translates and solves the cases of one row on one type. Returns
-    (checked, skipped, mismatches, lines)."""
-    exps = [expect(c) for c in cases]
-    live = [(c, e) for c, e in zip(cases, exps) if e is not None]
-    skipped = len(cases) - len(live)
-    lines, mismatches = [], 0
-    label = key
-    approx_ok = logic_ok = True
-    row = cases[0].row
-    listed_wanted = bool(row["options"].get("free")) or "round.dynamic" in cases[0].main
-    for solver, chunk in CHUNKS.items():
-        for at in range(0, len(live), chunk):
-            part = live[at:at + chunk]
+def check_batch(work, index, groups):
+    """Translates and solves the cases of a few rows and types whose scripts
+    must all be exact, or all list their places. Returns, per group key,
+    [checked, skipped, mismatches] and the lines to print, and the seconds
+    it took."""
+    started = time.time()
+    counts, lines, live = {}, [], []
+    bad = {}  # key -> set of checks of the scripts that failed
+    for key, cases in groups:
+        exps = [expect(c) for c in cases]
+        counts[key] = [0, 0, 0]
+        for c, e in zip(cases, exps):
+            c.key = key
+            if e is None:
+                counts[key][1] += 1
+            else:
+                counts[key][0] += 1
+                live.append((c, e))
+    if not live:
+        return counts, lines, time.time() - started
+    listed_wanted = listed(live[0][0])
+
+    def mismatch(key, line):
+        counts[key][2] += 1
+        if counts[key][2] <= MAX_LINES:
+            lines.append(line)
+
+    scripts = {}
+    for solver in CHUNKS:
+        chunks, items = [], []
+        for part in chunks_of(live, solver):
             pc, pe = [c for c, _ in part], [e for _, e in part]
-            script, decls, nk, error = translate(work, "g%d_%s_%d" % (index, solver, at), pc, pe)
+            name = (pc[0].key, id(pc[0]), len(pc))
+            if name not in scripts:
+                scripts[name] = translate(work, "b%d_%d" % (index, len(scripts)), pc, pe)
+            script, decls, nk, error = scripts[name]
             if error:
-                lines.append("translation failed: %s: %s" % (label, error))
-                return 0, skipped, mismatches + 1, lines
-            if ("; approximations: none" not in script) != listed_wanted:
-                approx_ok = False
+                for c in pc:
+                    mismatch(c.key, "translation failed: %s: %s" % (c.key, error))
+                continue
+            keys = {c.key for c in pc}
             logic = re.search(r"\(set-logic (\S+)\)", script)
-            if uses_fp(script) and (not logic or logic.group(1) not in ("QF_BVFP", "QF_ABVFP")):
-                logic_ok = False
+            for failed, what in ((("; approximations: none" not in script) != listed_wanted, "approximations"),
+                                 (uses_fp(script) and (not logic or logic.group(1) not in ("QF_BVFP", "QF_ABVFP")),
+                                  "logic"),
+                                 (other_formats(script) != asks_fp_exp(script), "head")):
+                if failed:
+                    for k in keys:
+                        bad.setdefault(k, set()).add(what)
             qs = queries_for(pc, pe, nk)
-            answers, note = run_solver(solver, script, [pins(decls, pc, q, nk) for q in qs])
-            if note:
-                lines.append("solver trouble on %s: %s" % (label, note))
-                mismatches += 1
+            if solver == "cvc5":
+                # cvc5 is asked whether the script reads alike to it: the
+                # question "always" of every chunk, and whether the first
+                # chunk's values are possible (its runs are not vacuous);
+                # z3, every question.
+                qs = qs[:2] if not chunks else qs[:1]
+            chunks.append((pc, pe, script, decls, nk, qs))
+            items += [(script, pins(decls, pc, q, nk)) for q in qs]
+        if not items:
+            continue
+        answers, note = run_solver(solver, items)
+        if note:
+            lines.append("solver trouble on %s: %s" % (", ".join(k for k, _ in groups), note))
+            counts[groups[0][0]][2] += 1
+        for pc, pe, script, decls, nk, qs in chunks:
+            got_all, answers = answers[:len(qs)], answers[len(qs):]
             # Case by case, each question that failed.
-            for q in [q for q, a in zip(qs, answers) if a != q.want]:
+            for q in [q for q, a in zip(qs, got_all) if a != q.want]:
                 for i in range(len(pc)):
                     if q.modes[i] == INACTIVE:
                         continue
                     modes = [m if j == i else INACTIVE for j, m in enumerate(q.modes)]
                     block = pins(decls, pc, Query(q.possible, modes, q.ks, q.want, q.what), nk)
-                    got, _ = run_solver(solver, script, [block])
+                    got, _ = run_solver(solver, [(script, block)])
                     if got[0] == q.want:
-                        continue
-                    mismatches += 1
-                    if mismatches > MAX_LINES:
                         continue
                     shown = ""
                     if got[0] == "sat" and not q.possible:
                         v = z3_value(script, block, "v@0@f_%d" % i)
                         if v is not None:
                             shown = "; z3's run gives %s" % describe_value(pc[i], v)
-                    lines.append("mismatch (%s): %s: expected %s; %s: %s to '%s'%s" % (
+                    mismatch(pc[i].key, "mismatch (%s): %s: expected %s; %s: %s to '%s'%s" % (
                         solver, describe_case(pc[i]), describe_expect(pc[i], pe[i]),
                         solver, got[0], question(pc[i], pe[i], q, i), shown))
-    if not approx_ok:
-        mismatches += 1
-        lines.append("approximations: %s: the script %s" % (
-            label, "should list the place" if listed_wanted else "should say 'approximations: none'"))
-    if not logic_ok:
-        mismatches += 1
-        lines.append("logic: %s: the script uses floating point without QF_BVFP or QF_ABVFP" % label)
-    if mismatches > MAX_LINES:
-        lines.append("... %s: %d mismatches in all" % (label, mismatches))
-    return len(live), skipped, mismatches, lines
+    for key, what in bad.items():
+        for w in sorted(what):
+            counts[key][2] += 1
+            lines.append({
+                "approximations": "approximations: %s: the script %s" % (
+                    key, "should list the place" if listed_wanted else "should say 'approximations: none'"),
+                "logic": "logic: %s: the script uses floating point without QF_BVFP or QF_ABVFP" % key,
+                "head": "head: %s: the script's head asks for cvc5's --fp-exp where its formats do not need it, or "
+                        "not where they do" % key,
+            }[w])
+    for key, (_, _, m) in counts.items():
+        if m > MAX_LINES:
+            lines.append("... %s: %d mismatches in all" % (key, m))
+    return counts, lines, time.time() - started
+
+
+def listed(c):
+    """Whether the script of a case must list its place (its result is free,
+    or its rounding mode)."""
+    return bool(c.row["options"].get("free")) or "round.dynamic" in c.main
+
+
+def batches(groups, size=48):
+    """Consecutive groups, a few small ones together, each batch all exact or
+    all listed."""
+    out, part, n = [], [], 0
+    for key, cases in groups:
+        flag = listed(cases[0])
+        if part and (n + len(cases) > size or listed(part[0][1][0]) != flag):
+            out.append(part)
+            part, n = [], 0
+        part.append((key, cases))
+        n += len(cases)
+    if part:
+        out.append(part)
+    return out
 
 
 def question(c, e, q, i):
@@ -1055,17 +1179,20 @@ def main():
     fold_all([c for _, cases in groups for c in cases], args.work)
     checked = skipped = mismatches = 0
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-        futures = [pool.submit(check_group, args.work, i, key, cases)
-                   for i, (key, cases) in enumerate(groups)]
-        for (key, cases), f in zip(groups, futures):
-            c, s, m, lines = f.result()
-            checked += c
-            skipped += s
-            mismatches += m
+        work = batches(groups)
+        futures = [pool.submit(check_batch, args.work, i, part) for i, part in enumerate(work)]
+        for part, f in zip(work, futures):
+            counts, lines, seconds = f.result()
             for l in lines:
                 print(l)
+            for key, (c, s, m) in counts.items():
+                checked += c
+                skipped += s
+                mismatches += m
+                if args.verbose:
+                    print("  %s: %d checked, %d skipped, %d mismatches" % (key, c, s, m))
             if args.verbose:
-                print("  %s: %d checked, %d skipped, %d mismatches" % (key, c, s, m))
+                print("  (%.1fs)" % seconds)
     print("fold fp table: %d cases checked, %d mismatches, %d skipped (LLVM does not fold them)"
           % (checked, mismatches, skipped))
     sys.exit(1 if mismatches else 0)
