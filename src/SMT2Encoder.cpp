@@ -213,8 +213,19 @@ bool SMT2Function::leaveArbitrary(Instruction &I) {
 }
 
 void SMT2Function::leaveFree(Instruction &I) {
-  if (leaveArbitrary(I) && !isExternalCall(I))
+  if (leaveArbitrary(I) && (!isExternalCall(I) || isMathCall(I)))
     approximate(I, FreeValue);
+}
+
+bool SMT2Function::isMathCall(const Instruction &I) const {
+  // A function of the C library with a floating-point result (sin, exp,
+  // pow, ...) has one value for its arguments: left free, it is not an
+  // input.
+  auto *Call = dyn_cast<CallBase>(&I);
+  const Function *Callee = Call ? directCallee(*Call) : nullptr;
+  LibFunc Func;
+  return Callee && TLI && I.getType()->isFloatingPointTy() &&
+         TLI->getLibFunc(*Callee, Func);
 }
 
 ScriptTheories SMT2Function::encode(const FunctionPlan &Plan) {

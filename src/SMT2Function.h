@@ -179,6 +179,8 @@ private:
   void define(Instruction &I, const std::string &Expr);
   /// I's value left free: an approximation unless I is an input.
   void leaveFree(Instruction &I);
+  /// A call of the C library's mathematics whose result is not modelled.
+  bool isMathCall(const Instruction &I) const;
   /// I's value left free where any value is one the program may have (the
   /// freeze of poison). Returns false when I has no sort.
   bool leaveArbitrary(Instruction &I);
