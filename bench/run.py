@@ -587,6 +587,7 @@ FLOAT_CASES = (
     ("fmod.c", ["-O1", "-fno-math-errno", "-DDOUBLE"], "unsat"),
     ("sqrt.c", ["-O1", "-fno-math-errno"], "unsat"),
     ("rounding.c", ["-O1"], "unsat"),
+    ("rounding.c", ["-O0", "-Xclang", "-disable-O0-optnone"], "unsat"),
     ("long-double.c", ["-O1"], "unsat"),
     ("long-double.c", ["-O0", "-Xclang", "-disable-O0-optnone"], "unsat"),
     ("half.c", ["-O1"], "unsat"),

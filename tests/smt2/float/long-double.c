@@ -14,9 +14,10 @@
 // NATIVE-BUG: warn after 2 inputs: 64976 runs, the first 1 1
 // NATIVE-BUG-NEXT: 66564 runs, 64976 reach a warn
 //
+// At -O1 (clang keeps the second test: it knows that the conversions
+// give v back; -O0 keeps both, and takes z3 most of a minute: make bench).
 // RUN: %verdict --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
 // RUN: sed -n 3p %t.smt2 | FileCheck --check-prefix=EXACT %s
-// RUN: %verdict -O0 -Xclang -disable-O0-optnone --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
 // RUN: %verdict -DBUG --quelmar --entry main | FileCheck --check-prefix=SAT %s
 // EXACT: ; approximations: none, the script is exact for the bounds given
 // UNSAT: z3: unsat

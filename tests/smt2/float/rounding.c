@@ -15,9 +15,9 @@
 // NATIVE-BUG: warn after 1 inputs: 10 runs, the first -34
 // NATIVE-BUG-NEXT: 83 runs, 10 reach a warn
 //
+// At -O1 (-O0 takes z3 most of a minute: make bench).
 // RUN: %verdict --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
 // RUN: sed -n 3p %t.smt2 | FileCheck --check-prefix=EXACT %s
-// RUN: %verdict -O0 -Xclang -disable-O0-optnone --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
 // RUN: %verdict -DBUG --quelmar --entry main | FileCheck --check-prefix=SAT %s
 // RUN: sed -n 3p %t.smt2 | FileCheck --check-prefix=EXACT %s
 // EXACT: ; approximations: none, the script is exact for the bounds given
