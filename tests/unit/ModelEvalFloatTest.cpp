@@ -186,8 +186,9 @@ TEST(ModelEvalFloat, SquareRootOfHalfAndBFloatExhaustively) {
         ASSERT_TRUE(Got.bitwiseIsEqual(Expected))
             << M.Name << " sqrt of " << Bits;
         APFloat Away = squareRoot(X, RoundingMode::NearestTiesToAway);
-        if (M.RM == RoundingMode::NearestTiesToEven)
+        if (M.RM == RoundingMode::NearestTiesToEven) {
           ASSERT_TRUE(Away.bitwiseIsEqual(Got)) << "RNA sqrt of " << Bits;
+        }
       }
 }
 
