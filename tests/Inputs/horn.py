@@ -15,8 +15,9 @@ options after --quelmar) into OUTPUT_PREFIX.horn.smt2, and z3 is asked with
 
 Prints one line, "z3 horn: safe" (z3 says sat: an invariant exists),
 "z3 horn: unsafe" (unsat: a run reaches a warn without a stop),
-"z3 horn: unknown" or "z3 horn: timeout", then the script's head: its
-comment lines, set-logic and set-option, as they stand. z3's time goes to
+"z3 horn: unknown" or "z3 horn: timeout", then the script's head as it
+stands: every line before the first clause (comments, set-logic,
+set-option, the predicates' declarations). z3's time goes to
 standard error ("z3 time: S s"); no check is made of it. Exits 1 when the
 compiled module holds no warn call, quelmar fails, or z3 prints anything
 else (an error).
@@ -33,11 +34,12 @@ ADDS_WARNS = ("--check-ub", "--check-overflow", "--check-memory")
 
 
 def head(path):
-    """The lines that head a Horn script: comments, set-logic, set-option."""
+    """The lines that head a Horn script, up to its first clause: comments,
+    set-logic, set-option and the predicates' declarations."""
     lines = []
     with open(path, encoding="utf-8", errors="replace") as f:
         for line in f:
-            if not line.startswith((";", "(set-logic", "(set-option")):
+            if line.startswith("(assert"):
                 break
             lines.append(line)
     return "".join(lines)
@@ -55,6 +57,8 @@ def ask_z3(path, seconds):
     took = time.monotonic() - start
     out = r.stdout.strip()
     answers = {"sat": "safe", "unsat": "unsafe", "unknown": "unknown", "timeout": "timeout"}
+    if r.returncode < 0:
+        return None, took, "z3 ends on signal %d\n" % -r.returncode
     if r.stderr or out not in answers:
         return None, took, r.stdout + r.stderr
     return answers[out], took, ""
