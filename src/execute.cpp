@@ -80,8 +80,10 @@ int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
                                 Options.MaxInstructions, Diag))
     return 1;
   // The clauses cut each cycle at its header: every cycle must have one.
-  if (Options.Horn)
+  if (Options.Horn) {
+    localizeGlobals(M, *Entry);
     makeReducible(M);
+  }
   if (Options.Prepared)
     M.print(*Options.Prepared, nullptr);
   if (Options.State) {
