@@ -6,16 +6,16 @@
 // the number of passes. (clang folds the guard into the addend, s +
 // (guard ? x : 0), so the add itself is never skipped.)
 //
-// Natively (with UBSan's check, which ends a run where a signed addition
-// overflows), every run with inputs near INT_MAX, and near 1000.
-// RUN: clang-19 -O1 -fsanitize=signed-integer-overflow -fno-sanitize-recover=all -I %S/../../../include -Dmain=program %s %inputs/native.c -o %t.exe
+// Natively (with UBSan's check, trapping where a signed addition overflows:
+// the run ends in a crash), every run with inputs near INT_MAX, and near 1000.
+// RUN: clang-19 -O1 -fsanitize=signed-integer-overflow -fsanitize-trap=all -I %S/../../../include -Dmain=program %s %inputs/native.c -o %t.exe
 // RUN: %t.exe --fork -1:1 2147483646:2147483647 -1:1 2147483646:2147483647 -1:1 2147483646:2147483647 -1:1 | FileCheck --match-full-lines --check-prefix=NATIVE-BIG %s
 // RUN: %t.exe --fork 1:1 999:1001 1:1 999:1001 1:1 999:1001 -1:1 | FileCheck --match-full-lines --check-prefix=NATIVE-SMALL %s
 // NATIVE-BIG: 85 runs, 0 reach a warn
 // NATIVE-BIG-NOT: crash
 // NATIVE-SMALL: 27 runs, 0 reach a warn
 // NATIVE-SMALL-NOT: crash
-// RUN: clang-19 -O1 -fsanitize=signed-integer-overflow -fno-sanitize-recover=all -I %S/../../../include -Dmain=program -DBUG %s %inputs/native.c -o %t.bug.exe
+// RUN: clang-19 -O1 -fsanitize=signed-integer-overflow -fsanitize-trap=all -I %S/../../../include -Dmain=program -DBUG %s %inputs/native.c -o %t.bug.exe
 // RUN: %t.bug.exe --fork -1:1 2147483646:2147483647 -1:1 2147483646:2147483647 -1:1 2147483646:2147483647 -1:1 | FileCheck --match-full-lines --check-prefix=NATIVE-BUG %s
 // NATIVE-BUG: 21 runs, 0 reach a warn
 // NATIVE-BUG-NEXT: 16 runs end in a crash
