@@ -16,6 +16,9 @@
 // RUN: %horn -O2 --quelmar --svcomp | FileCheck --check-prefix=SAFE %s
 // RUN: %horn -DBUG --quelmar --svcomp | FileCheck --check-prefix=UNSAFE %s
 // RUN: %horn -DBUG -O2 --quelmar --svcomp | FileCheck --check-prefix=UNSAFE %s
+// At -O0 with mem2reg, the loops test first and keep their shape as written.
+// RUN: %horn -O0 -Xclang -disable-O0-optnone --opt=mem2reg --quelmar --svcomp | FileCheck --check-prefix=SAFE %s
+// RUN: %horn -DBUG -O0 -Xclang -disable-O0-optnone --opt=mem2reg --quelmar --svcomp | FileCheck --check-prefix=UNSAFE %s
 // SAFE: z3 horn: safe
 // SAFE: ; approximations: none, the clauses are exact
 // UNSAFE: z3 horn: unsafe

@@ -15,6 +15,7 @@
 // NATIVE-BUG: 255 runs, 36 reach a warn
 //
 // RUN: %horn --quelmar --svcomp | FileCheck --check-prefix=SAFE %s
+// RUN: %horn -O2 --quelmar --svcomp | FileCheck --check-prefix=SAFE %s
 // RUN: %horn -DBUG --quelmar --svcomp | FileCheck --check-prefix=UNSAFE %s
 // RUN: %horn -DBUG -O0 -Xclang -disable-O0-optnone --opt=mem2reg --quelmar --svcomp | FileCheck --check-prefix=UNSAFE %s
 // SAFE: z3 horn: safe
