@@ -4,10 +4,11 @@
 // makes to a function with a body is followed, by inlining it (LLVM's
 // InlineFunction), transitively; calls through a pointer first dispatch over
 // the functions whose address is taken and whose type fits. Recursion is
-// followed to the depth of --unwind, and refused without it. Undefined
-// behaviour that a call itself has under LLVM's semantics (poison passed to a
-// noundef parameter or returned from a noundef result) is kept as an explicit
-// branch on the value, which inlining would otherwise drop.
+// followed to the depth of --unwind, kept as calls for the summaries of
+// --horn, and refused otherwise. Undefined behaviour that a call itself has
+// under LLVM's semantics (poison passed to a noundef parameter or returned
+// from a noundef result) is kept as an explicit branch on the value, which
+// inlining would otherwise drop.
 //
 //===----------------------------------------------------------------------===//
 
