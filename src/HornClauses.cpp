@@ -408,20 +408,21 @@ void FunctionClauses::declareSummary() {
   S.Predicates.push_back(
       {summary(F),
        "a call of '" + Name +
-           "' that is reached, with its arguments and whether each is "
-           "poison, returns this result (or is not reached)",
+           "' with these arguments (and whether each is poison) returns "
+           "this result; its first argument false: a call that did not "
+           "return",
        Sum});
   S.Predicates.push_back(
       {warnFrom(F),
        "a call of '" + Name + "' with these arguments reaches a warn", Args});
-  // A call that is not reached constrains nothing.
+  // A call that did not return constrains nothing.
   std::string Variables, Free;
   for (size_t I = 1; I < Sum.size(); ++I) {
     std::string V = "x" + std::to_string(I);
     Variables += (I > 1 ? " (" : "(") + V + " " + Sum[I] + ")";
     Free += " " + V;
   }
-  S.Clauses += "; a call of '" + Name + "' that is not reached\n";
+  S.Clauses += "; a call of '" + Name + "' that did not return\n";
   S.Clauses += Variables.empty()
                    ? "(assert " + holds(summary(F), {"false"}) + ")\n"
                    : "(assert (forall (" + Variables + ") (" + summary(F) +
@@ -546,11 +547,16 @@ bool FunctionClauses::encodePart(unsigned K) {
             Called.push_back(G);
           }
     }
-  // A summarized call starts a block of its own, so that the block's
-  // condition says whether the call is reached.
-  for (CallBase *Call : Calls)
+  // A summarized call is a block of its own, so that the conditions of its
+  // block and of the next say whether the call is reached and whether it
+  // returned. Only a call that returned is bound by its summary: a warn
+  // before a call that never returns is reached all the same.
+  std::vector<BasicBlock *> AfterCall;
+  for (CallBase *Call : Calls) {
     if (Call != &Call->getParent()->front())
       SplitBlock(Call->getParent(), Call);
+    AfterCall.push_back(SplitBlock(Call->getParent(), Call->getNextNode()));
+  }
   // The returns: the end of the run of the entry, the results of a
   // summarized function.
   std::vector<std::pair<BasicBlock *, Value *>> Returns;
@@ -634,7 +640,8 @@ bool FunctionClauses::encodePart(unsigned K) {
   ScriptTheories PartUses =
       encodeFunction(TextOut, Names, M.getDataLayout(), Markers, PartOptions,
                      Added, Plans.front(), S.Approximations, Report, &Terms);
-  std::vector<std::string> ExitReached, CallReached, ReturnReached;
+  std::vector<std::string> ExitReached, CallReached, CallReturned,
+      ReturnReached;
   for (auto &[Edge, E] : Exits)
     ExitReached.push_back(Names.block(E.Block));
   // The calls' shapes, for after the part is gone: how many arguments,
@@ -642,6 +649,7 @@ bool FunctionClauses::encodePart(unsigned K) {
   std::vector<std::pair<unsigned, bool>> CallShapes;
   for (CallBase *Call : Calls) {
     CallReached.push_back(Names.block(Call->getParent()));
+    CallReturned.push_back(Names.block(AfterCall[CallReached.size() - 1]));
     CallShapes.push_back({Call->arg_size(), !Call->getType()->isVoidTy()});
   }
   for (auto &[Done, V] : Returns)
@@ -696,12 +704,12 @@ bool FunctionClauses::encodePart(unsigned K) {
   std::vector<std::vector<std::string>> ExitArgs;
   for (auto &[Edge, E] : Exits)
     ExitArgs.push_back(Pair(Next, State[CutIndex[E.To]].size()));
-  // Each summarized call: reached or not, its arguments, its result.
+  // Each summarized call: returned or not, its arguments, its result.
   std::vector<std::vector<std::string>> CallArgs;
   std::vector<std::string> CallSums;
   for (size_t J = 0; J < Calls.size(); ++J) {
     CallArgs.push_back(Pair(Next, CallShapes[J].first));
-    std::vector<std::string> Sum = {CallReached[J]};
+    std::vector<std::string> Sum = {CallReturned[J]};
     Sum.insert(Sum.end(), CallArgs.back().begin(), CallArgs.back().end());
     if (CallShapes[J].second) {
       std::vector<std::string> Result = Pair(Next, 1);
@@ -720,14 +728,11 @@ bool FunctionClauses::encodePart(unsigned K) {
                              Added.Symbols.end());
   const std::vector<std::string> &Stops = Plans.front().Stops;
   const std::vector<std::string> &Warns = Plans.front().Warns;
-  // Every clause of the part: its body, the summaries of its calls (but
-  // that of the call Skip, whose run does not return), the guard.
-  auto Clause = [&](const std::string &Guard, const std::string &Head,
-                    size_t Skip = ~size_t(0)) {
+  // Every clause of the part: its body, the summaries of its calls, the
+  // guard.
+  auto Clause = [&](const std::string &Guard, const std::string &Head) {
     std::vector<std::string> All = Body;
-    for (size_t J = 0; J < CallSums.size(); ++J)
-      if (J != Skip)
-        All.push_back(CallSums[J]);
+    All.insert(All.end(), CallSums.begin(), CallSums.end());
     All.push_back(Guard);
     if (!Stops.empty())
       All.push_back(negation(disjunction(Stops)));
@@ -751,7 +756,7 @@ bool FunctionClauses::encodePart(unsigned K) {
   for (size_t J = 0; J < Calls.size(); ++J)
     Clause(
         conjunction({CallReached[J], holds(warnFrom(*Called[J]), CallArgs[J])}),
-        Warned, J);
+        Warned);
   for (size_t J = 0; J < Returns.size(); ++J) {
     std::vector<std::string> Args = {"true"};
     Args.insert(Args.end(), Own.begin(), Own.end());
