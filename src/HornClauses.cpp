@@ -527,12 +527,14 @@ bool FunctionClauses::encodePart(unsigned K) {
     }
   }
   // What debug information says of values is not encoded, and would name
-  // the values of the whole function.
+  // the values of the whole function: its records, and the links between
+  // them and the stores they describe. Lines stay.
   std::vector<CallBase *> Calls;
   std::vector<Function *> Called;
   for (BasicBlock *B : Blocks)
     for (Instruction &I : make_early_inc_range(*cast<BasicBlock>(VMap[B]))) {
       I.dropDbgRecords();
+      I.setMetadata(LLVMContext::MD_DIAssignID, nullptr);
       if (isa<DbgInfoIntrinsic>(I)) {
         I.eraseFromParent();
         continue;
