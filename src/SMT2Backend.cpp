@@ -63,6 +63,44 @@ private:
 
 } // namespace
 
+static unsigned placesOf(const std::vector<Approximation> &Approximations) {
+  unsigned Places = 0;
+  for (const Approximation &A : Approximations)
+    Places += A.Count;
+  return Places;
+}
+
+bool refuseInexact(const std::vector<Approximation> &Approximations,
+                   raw_ostream &Diag) {
+  unsigned Places = placesOf(Approximations);
+  if (!Places)
+    return false;
+  Diag << "quelmar: --strict: the script would not be exact (" << Places
+       << (Places == 1 ? " approximation" : " approximations") << "):\n";
+  for (const Approximation &A : Approximations) {
+    Diag << "  ";
+    printApproximation(Diag, A);
+    Diag << "\n";
+  }
+  return true;
+}
+
+void writeApproximations(raw_ostream &Out,
+                         const std::vector<Approximation> &Approximations,
+                         const char *Exact) {
+  if (unsigned Places = placesOf(Approximations)) {
+    Out << "; approximations (" << Places
+        << "): the script allows runs that the program may not have\n";
+    for (const Approximation &A : Approximations) {
+      Out << ";   ";
+      printApproximation(Out, A);
+      Out << "\n";
+    }
+  } else {
+    Out << "; approximations: none, " << Exact << "\n";
+  }
+}
+
 SMT2Backend::SMT2Backend(raw_ostream &Out, raw_ostream &Diag,
                          std::string InputName, SMT2Options Options)
     : Out(Out), Diag(Diag), InputName(std::move(InputName)), Options(Options) {}
@@ -109,35 +147,14 @@ bool SMT2Backend::write(Module &M) {
   }
   BodyOut << "; goal\n(assert " << disjunction(Goals) << ")\n(check-sat)\n";
 
-  unsigned Places = 0;
-  for (const Approximation &A : Approximations)
-    Places += A.Count;
-  if (Options.Strict && Places) {
-    Diag << "quelmar: --strict: the script would not be exact (" << Places
-         << (Places == 1 ? " approximation" : " approximations") << "):\n";
-    for (const Approximation &A : Approximations) {
-      Diag << "  ";
-      printApproximation(Diag, A);
-      Diag << "\n";
-    }
+  if (Options.Strict && refuseInexact(Approximations, Diag))
     return false;
-  }
 
   Out << "; quelmar " QUELMAR_VERSION " --smt2 benchmark of "
       << printableText(InputName) << "\n";
   Out << "(set-logic " << Uses.logic() << ")\n";
-  if (Places) {
-    Out << "; approximations (" << Places
-        << "): the script allows runs that the program may not have\n";
-    for (const Approximation &A : Approximations) {
-      Out << ";   ";
-      printApproximation(Out, A);
-      Out << "\n";
-    }
-  } else {
-    Out << "; approximations: none, the script is exact for the bounds "
-           "given\n";
-  }
+  writeApproximations(Out, Approximations,
+                      "the script is exact for the bounds given");
   if (!Options.Bounds.empty() || Options.CutCheck) {
     Out << "; unwound: "
         << (Options.Bounds.empty() ? std::string("nothing") : Options.Bounds)

@@ -19,6 +19,7 @@
 #include "llvm/Support/raw_ostream.h"
 
 #include <string>
+#include <vector>
 
 namespace llvm {
 class Module;
@@ -45,6 +46,17 @@ private:
   std::string InputName;
   SMT2Options Options;
 };
+
+/// Under --strict: lists Approximations on Diag and returns true when there
+/// are any, so that the script is refused.
+bool refuseInexact(const std::vector<Approximation> &Approximations,
+                   llvm::raw_ostream &Diag);
+
+/// Writes the script's list of its approximations, or the line that says
+/// there are none and what the script is exact for (Exact).
+void writeApproximations(llvm::raw_ostream &Out,
+                         const std::vector<Approximation> &Approximations,
+                         const char *Exact);
 
 } // namespace quelmar
 

@@ -228,7 +228,9 @@ bool SMT2Function::isMathCall(const Instruction &I) const {
          TLI->getLibFunc(*Callee, Func);
 }
 
-ScriptTheories SMT2Function::encode(const FunctionPlan &Plan) {
+ScriptTheories SMT2Function::encode(const FunctionPlan &Plan,
+                                    ArrayRef<ReportedUse> Report,
+                                    std::vector<ValueTerms> *Reported) {
   F = Plan.F;
   Names.startFunction(*F, Plan.Index);
   Reachable.insert(Plan.Order.begin(), Plan.Order.end());
@@ -257,6 +259,13 @@ ScriptTheories SMT2Function::encode(const FunctionPlan &Plan) {
     }
     if (UsesArrays)
       MemoryAtEnd[B] = Memory;
+  }
+  if (Reported) {
+    for (auto [V, User] : Report) {
+      Current = Visited = User;
+      Reported->push_back({operand(V), poison(V)});
+    }
+    flushDeclarations();
   }
   handOverApproximations(Plan);
   Theories.Arrays = UsesArrays;
@@ -1241,9 +1250,11 @@ ScriptTheories encodeFunction(raw_ostream &Out, SMT2Names &Names,
                               const MarkerNumbering &Markers,
                               const SMT2Options &Options, CheckWarns &Warns,
                               const FunctionPlan &Plan,
-                              std::vector<Approximation> &Approximate) {
+                              std::vector<Approximation> &Approximate,
+                              ArrayRef<ReportedUse> Report,
+                              std::vector<ValueTerms> *Reported) {
   return SMT2Function(Out, Names, DL, Markers, Options, Warns, Approximate)
-      .encode(Plan);
+      .encode(Plan, Report, Reported);
 }
 
 } // namespace quelmar

@@ -13,11 +13,15 @@
 
 #include "SMT2Plan.h"
 
+#include "llvm/ADT/ArrayRef.h"
+
 #include <string>
 #include <vector>
 
 namespace llvm {
 class CallBase;
+class Instruction;
+class Value;
 class DataLayout;
 class Function;
 class raw_ostream;
@@ -104,16 +108,29 @@ struct ScriptTheories {
   }
 };
 
+/// What a value of a sorted type holds where the function's runs end: its
+/// term and the condition under which it is poison.
+struct ValueTerms {
+  std::string Term, Poison;
+};
+/// A value, and the instruction that uses it.
+using ReportedUse = std::pair<llvm::Value *, llvm::Instruction *>;
+
 /// Writes the definitions of Plan's function to Out, its warns of the
 /// checks into Warns.Symbols, and appends its approximations to Approximate,
 /// ordered by block and instruction. Returns the theories the definitions
-/// use.
+/// use. With Reported, also the terms of the values Report, each as its
+/// use by the instruction paired with it would read it (an argument, a
+/// value that reaches a return), in order, with whatever they need
+/// declared.
 ScriptTheories encodeFunction(llvm::raw_ostream &Out, SMT2Names &Names,
                               const llvm::DataLayout &DL,
                               const MarkerNumbering &Markers,
                               const SMT2Options &Options, CheckWarns &Warns,
                               const FunctionPlan &Plan,
-                              std::vector<Approximation> &Approximate);
+                              std::vector<Approximation> &Approximate,
+                              llvm::ArrayRef<ReportedUse> Report = {},
+                              std::vector<ValueTerms> *Reported = nullptr);
 
 } // namespace quelmar
 

@@ -115,8 +115,11 @@ public:
       : Out(Out), Names(Names), DL(DL), Markers(Markers), Checks(Checks),
         Warns(Warns), Approximate(Approximate) {}
 
-  /// Encodes Plan's function; returns the theories it uses.
-  ScriptTheories encode(const FunctionPlan &Plan);
+  /// Encodes Plan's function; returns the theories it uses. The terms of
+  /// the values Report, if any, go to Reported.
+  ScriptTheories encode(const FunctionPlan &Plan,
+                        ArrayRef<ReportedUse> Report = {},
+                        std::vector<ValueTerms> *Reported = nullptr);
 
   // Values.
   void visitBinaryOperator(BinaryOperator &I);

@@ -3,6 +3,7 @@
 #include "execute.h"
 #include "CheckModule.h"
 #include "Explain.h"
+#include "HornClauses.h"
 #include "Prepare.h"
 #include "ReadModule.h"
 #include "SMT2Backend.h"
@@ -78,6 +79,9 @@ int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
   if (Entry && !inlineIntoEntry(M, Entry, Markers, Options.Unwind.All, Cut,
                                 Options.MaxInstructions, Diag))
     return 1;
+  // The clauses cut each cycle at its header: every cycle must have one.
+  if (Options.Horn)
+    makeReducible(M);
   if (Options.Prepared)
     M.print(*Options.Prepared, nullptr);
   if (Options.State) {
@@ -94,9 +98,10 @@ int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
   SMT2.CutCheck = Options.UnwindCheck;
   SMT2.CheckMemory = Options.CheckMemory;
   SMT2.MallocMayFail = Options.MallocMayFail;
-  bool Written = Options.Format == OutputFormat::SMTLIB2
-                     ? SMT2Backend(Out, Diag, Options.InputName, SMT2).write(M)
-                     : SMTBackend(Out, Diag).write(M);
+  bool Written =
+      Options.Format == OutputFormat::SMTLIB1 ? SMTBackend(Out, Diag).write(M)
+      : Options.Horn ? writeHornClauses(M, Out, Diag, Options.InputName, SMT2)
+                     : SMT2Backend(Out, Diag, Options.InputName, SMT2).write(M);
   return Written ? 0 : 1;
 }
 

@@ -69,6 +69,9 @@ struct TranslateOptions {
   /// SMT-LIB 2 only: the goal is a run that goes beyond the bounds (reaches
   /// a cut) with no stop, instead of a run within them that reaches a warn.
   bool UnwindCheck = false;
+  /// SMT-LIB 2 only: the runs of the entry, of any length, as Horn clauses
+  /// instead of one bounded formula (--horn).
+  bool Horn = false;
   /// SMT-LIB 2 only: every access outside every live object is a warn.
   bool CheckMemory = false;
   /// SMT-LIB 2 only: allocation functions may fail and return null.

@@ -34,6 +34,7 @@ quelmar::UnwindBounds unwindbounds;
 bool unwindcheck = false;
 bool mallocmayfail = false;
 bool checkmemory = false;
+bool horn = false;
 uint64_t maxinstructions = 2000000;
 bool maxinstructionsgiven = false;
 std::string explainname;
@@ -46,7 +47,7 @@ static const char *Usage =
     "               [--strict] [--c-assert] [--svcomp] [--warn-on NAME]\n"
     "               [--stop-on NAME] [--assume-on NAME] [--unwind N]\n"
     "               [--unwind-loop FUNCTION:BLOCK=N] [--unwind-check]\n"
-    "               [--max-instructions N]\n"
+    "               [--max-instructions N] [--horn]\n"
     "               [--explain MODEL [--harness FILE] [--witness FILE]]]\n"
     "               [--prepared FILE] [-i] INPUT [-o OUTPUT]\n"
     "Translates an LLVM IR module (bitcode or text; '-' reads standard input)\n"
@@ -86,6 +87,11 @@ static const char *Usage =
     "                    FUNCTION is unwound N times\n"
     "  --unwind-check    with --smt2: ask whether a run reaches a cut (goes\n"
     "                    beyond the bounds) instead of a warn\n"
+    "  --horn            with --smt2 --entry: write the runs of the entry, of\n"
+    "                    any length, as constrained Horn clauses for z3\n"
+    "                    (loops are not unwound); the answer is reversed:\n"
+    "                    sat means no run reaches a warn without a stop,\n"
+    "                    unsat that one does\n"
     "  --max-instructions N\n"
     "                    with --smt2: unwinding and inlining may make a\n"
     "                    function at most N instructions long (2000000)\n"
@@ -107,7 +113,7 @@ static bool isFlag(const char *A) {
          !std::strcmp(A, "--check-overflow") || !std::strcmp(A, "--c-assert") ||
          !std::strcmp(A, "--svcomp") || !std::strcmp(A, "--strict") ||
          !std::strcmp(A, "--unwind-check") ||
-         !std::strcmp(A, "--check-memory") ||
+         !std::strcmp(A, "--check-memory") || !std::strcmp(A, "--horn") ||
          !std::strcmp(A, "--malloc-may-fail");
 }
 
@@ -268,6 +274,7 @@ void check_args(int argc, char **argv) {
       strict |= !std::strcmp(A, "--strict");
       unwindcheck |= !std::strcmp(A, "--unwind-check");
       checkmemory |= !std::strcmp(A, "--check-memory");
+      horn |= !std::strcmp(A, "--horn");
       mallocmayfail |= !std::strcmp(A, "--malloc-may-fail");
       ++i;
       continue;
@@ -351,6 +358,11 @@ void check_args(int argc, char **argv) {
   }
   if (!explainname.empty() && !smt2output)
     reject("quelmar: --explain needs --smt2\n");
+  if (horn && (!smt2output || entryname.empty()))
+    reject("quelmar: --horn needs --smt2 and --entry (or --svcomp)\n");
+  if (horn && (unwindbounds.any() || unwindcheck || !explainname.empty()))
+    reject("quelmar: --horn takes no --unwind, --unwind-loop, --unwind-check "
+           "or --explain: its clauses follow loops without a bound\n");
   if ((!harnessname.empty() || !witnessname.empty()) && explainname.empty())
     reject("quelmar: --harness and --witness need --explain\n");
   if (!OutputGiven)
@@ -411,6 +423,7 @@ int main(int argc, char **argv) {
   Options.UnwindCheck = unwindcheck;
   Options.CheckMemory = checkmemory;
   Options.MallocMayFail = mallocmayfail;
+  Options.Horn = horn;
   Options.MaxInstructions = maxinstructions;
   quelmar::execute E;
   if (!explainname.empty())
