@@ -28,6 +28,7 @@
 #include "llvm/IR/CFG.h"
 #include "llvm/IR/Function.h"
 #include "llvm/IR/Instructions.h"
+#include "llvm/IR/IntrinsicInst.h"
 #include "llvm/IR/Module.h"
 #include "llvm/IR/Verifier.h"
 #include "llvm/Support/raw_ostream.h"
@@ -404,6 +405,16 @@ bool HornTranslation::encodePart(unsigned K) {
     for (Instruction &I : *cast<BasicBlock>(VMap[B]))
       RemapInstruction(&I, VMap,
                        RF_NoModuleLevelChanges | RF_IgnoreMissingLocals);
+  // The clone's debug records (and the assignment links between them and
+  // the stores) still name values of the whole function, some of them
+  // outside the part; the clauses read none of them. Lines stay.
+  for (BasicBlock *B : Blocks)
+    for (Instruction &I : make_early_inc_range(*cast<BasicBlock>(VMap[B]))) {
+      I.dropDbgRecords();
+      I.setMetadata(LLVMContext::MD_DIAssignID, nullptr);
+      if (isa<DbgInfoIntrinsic>(I))
+        I.eraseFromParent();
+    }
   for (BasicBlock *B : Blocks) {
     auto *NB = cast<BasicBlock>(VMap[B]);
     if (auto *Ret = dyn_cast<ReturnInst>(NB->getTerminator())) {
