@@ -119,6 +119,16 @@ private:
   bool encodePart(unsigned K);
   std::string where(const BasicBlock *B);
   std::string predicate(unsigned K) const { return "inv_" + std::to_string(K); }
+  /// The predicate of cut point K applied to Args.
+  std::string holds(unsigned K, const std::vector<std::string> &Args) const {
+    std::string Text = predicate(K);
+    if (Args.empty())
+      return Text;
+    Text.insert(0, "(");
+    for (const std::string &A : Args)
+      Text += " " + A;
+    return Text + ")";
+  }
 
   Module &M;
   Function &F;
@@ -401,19 +411,18 @@ bool HornTranslation::encodePart(unsigned K) {
         T->setSuccessor(I, It->second.Block);
     }
   }
-  for (BasicBlock *B : Blocks)
-    for (Instruction &I : *cast<BasicBlock>(VMap[B]))
-      RemapInstruction(&I, VMap,
-                       RF_NoModuleLevelChanges | RF_IgnoreMissingLocals);
-  // The clone's debug records (and the assignment links between them and
-  // the stores) still name values of the whole function, some of them
-  // outside the part; the clauses read none of them. Lines stay.
+  // What debug information says of values is not encoded, and would name
+  // the values of the whole function (so would the links of assignment
+  // tracking between the stores and the records of the whole function).
   for (BasicBlock *B : Blocks)
     for (Instruction &I : make_early_inc_range(*cast<BasicBlock>(VMap[B]))) {
       I.dropDbgRecords();
       I.setMetadata(LLVMContext::MD_DIAssignID, nullptr);
       if (isa<DbgInfoIntrinsic>(I))
         I.eraseFromParent();
+      else
+        RemapInstruction(&I, VMap,
+                         RF_NoModuleLevelChanges | RF_IgnoreMissingLocals);
     }
   for (BasicBlock *B : Blocks) {
     auto *NB = cast<BasicBlock>(VMap[B]);
@@ -510,16 +519,17 @@ bool HornTranslation::encodePart(unsigned K) {
   std::vector<std::string> Body;
   size_t Next = 0;
   if (K > 0) {
-    std::string Pre = "(" + predicate(K);
+    std::vector<std::string> Args;
     for (; Next < Inputs.size(); ++Next) {
       const ValueTerms &T = Terms[Next];
-      Pre += " " + T.Term + " " + T.Poison;
+      Args.push_back(T.Term);
+      Args.push_back(T.Poison);
       for (auto &[Symbol, Sort] : Part.Symbols)
         if (Symbol == T.Term)
           Sorts[K].push_back(Sort);
       Sorts[K].push_back("Bool");
     }
-    Body.push_back(Pre + ")");
+    Body.push_back(holds(K, Args));
     if (Sorts[K].size() != 2 * Inputs.size()) {
       Diag << "quelmar: --horn: internal error: the values live into "
            << where(C) << " have no sort\n";
@@ -547,10 +557,12 @@ bool HornTranslation::encodePart(unsigned K) {
   unsigned J = 0;
   for (auto &[Edge, E] : Exits) {
     unsigned To = CutIndex[E.To];
-    std::string Head = "(" + predicate(To);
-    for (size_t I = 0; I < State[To].size(); ++I, ++Next)
-      Head += " " + Terms[Next].Term + " " + Terms[Next].Poison;
-    Clause(ExitReached[J++], Head + ")");
+    std::vector<std::string> Args;
+    for (size_t I = 0; I < State[To].size(); ++I, ++Next) {
+      Args.push_back(Terms[Next].Term);
+      Args.push_back(Terms[Next].Poison);
+    }
+    Clause(ExitReached[J++], holds(To, Args));
   }
   if (!Warns.empty())
     Clause(disjunction(Warns), "false");
@@ -585,10 +597,16 @@ bool HornTranslation::run(raw_ostream &Out, const std::string &InputName) {
 
   Out << "; quelmar " QUELMAR_VERSION " --smt2 --horn benchmark of "
       << printableText(InputName) << "\n";
-  Out << "(set-logic HORN)\n(set-option :fp.engine spacer)\n";
+  // z3's logic HORN has no floating point; under ALL it takes the clauses
+  // all the same.
+  Out << "(set-logic " << (Uses.Floats ? "ALL" : "HORN")
+      << ")\n(set-option :fp.engine spacer)\n";
   Out << "; horn: sat means that no run of any length reaches a warn "
          "without a stop (the program is safe); unsat means that a run "
          "does\n";
+  if (Uses.Floats)
+    Out << "; logic: Horn clauses over floating point too (written ALL: z3 "
+           "4.8's HORN has no floating point)\n";
   writeApproximations(Out, Listed, "the clauses are exact");
   for (unsigned K = 1; K < Cuts.size(); ++K) {
     Out << "; " << predicate(K) << ": " << where(Cuts[K])

@@ -13,11 +13,16 @@
 //   Horn solver does not find in a second: no answer in the time left.
 // - With -DMEMORY the counters are an array indexed by an input, memory
 //   that the loop keeps: --horn refuses, and says why.
+// - With -DBEFORE an array is used before the loop only (one of its two
+//   elements set to 1, by an input; the loop starts from their sum, and
+//   x = 2 - x keeps 1): the Horn clauses take it and z3 proves that the
+//   counter stays 1. The script approximates (the calls to input may
+//   write memory): the SAFE line says so.
 // Native runs over every input sequence of up to 16 zeros and ones give the
 // expected answers of the bounded cases (BUG: the first warn after 13
 // inputs, six rounds up; the others: none).
 // RUN: rm -rf %t && mkdir -p %t && cd %t
-// RUN: for d in SAFE BUG MEMORY; do \
+// RUN: for d in SAFE BUG MEMORY BEFORE; do \
 // RUN:   clang-19 -O1 -I %S/../../../include -Dmain=program -D$d %s %inputs/native.c -o $d.exe && \
 // RUN:   echo "native $d" && ./$d.exe --all 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1; \
 // RUN: done > native.txt
@@ -29,6 +34,8 @@
 // NATIVE-NOT:   warn after {{1[012]}} inputs
 // NATIVE:       warn after 13 inputs: 1 runs, the first 1 1 1 1 1 1 1 1 1 1 1 1 0
 // NATIVE-LABEL: native MEMORY
+// NATIVE-NEXT:  {{[0-9]+}} runs, 0 reach a warn
+// NATIVE-LABEL: native BEFORE
 // NATIVE-NEXT:  {{[0-9]+}} runs, 0 reach a warn
 //
 // RUN: for s in z3 cvc5; do \
@@ -80,6 +87,7 @@
 // bounded questions leave of --timeout, a second or two, and with half a
 // second nothing. Without --entry, --horn has no runs to follow.
 // RUN: quelmar-check -DMEMORY %s --entry main --unwind 4 > other.txt; echo "status $?" >> other.txt
+// RUN: quelmar-check -DBEFORE %s --entry main --unwind 3 >> other.txt; echo "status $?" >> other.txt
 // RUN: quelmar-check -DDEEP %s --entry main --unwind 2 --timeout 3 >> other.txt; echo "status $?" >> other.txt
 // RUN: quelmar-check -DDEEP %s --entry main --unwind 2 --timeout 0.5 >> other.txt; echo "status $?" >> other.txt
 // RUN: quelmar-check %s --unwind 4 >> other.txt; echo "status $?" >> other.txt
@@ -89,6 +97,8 @@
 // OTHER-NEXT: run of 'main'
 // OTHER-NOT:  note:
 // OTHER:      status 2
+// OTHER-NEXT: SAFE (proved for all runs): no run of {{.*}}check-horn.c reaches a warn without a stop (the Horn clauses approximate {{[1-9][0-9]*}} places: more runs than the program has, an invariant holds all the same)
+// OTHER-NEXT: status 0
 // OTHER-NEXT: UNKNOWN: no run within --unwind 2 reaches a warn, but a run goes beyond the bound
 // OTHER-NEXT:   --horn: z3 did not answer within {{[12]}} s
 // OTHER:      status 2
@@ -101,7 +111,16 @@
 #include "verif.h"
 int input(void);
 int main(void) {
-#ifdef MEMORY
+#if defined(BEFORE)
+  unsigned c[2] = {0, 0};
+  c[input() & 1] = 1;
+  unsigned x = c[0] + c[1];
+  while (input())
+    if (input())
+      x = 2 - x;
+  if (x != 1)
+    verif_warn();
+#elif defined(MEMORY)
   unsigned c[2] = {0, 0};
   while (input()) {
     unsigned k = input() & 1;
