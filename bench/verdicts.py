@@ -131,7 +131,7 @@ HORN_MEANING = {"proved": "sat: proved safe, expected true",
                 "unknown": "z3 answered unknown",
                 "timeout": "z3 did not answer within the limit",
                 "refused": "quelmar refused --horn",
-                "error": "z3 failed"}
+                "error": "z3 rejected the clauses or failed"}
 LOOP_REFUSAL = re.compile(r"\bloop\b")
 
 SHORT = {"correct-true": "ok-T", "correct-false": "ok-F", "wrong-unsat": "wrongU",
@@ -220,6 +220,13 @@ def solve_horn(script, timeout, work, keep_as):
     with open(keep_as, "w") as f:
         f.write(out + err)
     answer = first_line(out)
+    # z3 skips a clause it cannot read, says so, and answers for the others:
+    # that answer proves nothing.
+    rejected = next((l.strip() for l in out.splitlines() if l.startswith("(error")), None)
+    if rejected or status not in (0, None):
+        last = out.strip().splitlines()[-1] if out.strip() else ""
+        what = re.sub(r'line \d+ column \d+: ', "", rejected or first_line(err) or "status %s" % status)
+        return "error: %s%s" % (what, " (z3 answered %s all the same)" % last if last in ("sat", "unsat") else ""), seconds
     if answer in ("sat", "unsat", "unknown"):
         return answer, seconds
     if status is None or answer == "timeout" or "timeout" in err:
