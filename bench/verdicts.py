@@ -837,12 +837,12 @@ def horn_report(args, results):
     table([(c, count[c], HORN_MEANING[c]) for c in HORN_CLASSES if count[c]]
           + [("total", len(asked), "")], ("horn", "tasks", "meaning"))
     print()
-    print("from the bounded class")
+    print("By the bounded class (sat: an invariant, unsat: a run reaching a warn)")
     table([(c, sum(1 for r in asked if r["cls"] == c),
-            sum(1 for r in asked if r["cls"] == c and r["horn"] == "proved"),
-            sum(1 for r in asked if r["cls"] == c and r["horn"] == "unsafe"))
+            sum(1 for r in asked if r["cls"] == c and r["horn"] in ("proved", "WRONG-proof")),
+            sum(1 for r in asked if r["cls"] == c and r["horn"] in ("unsafe", "unsafe-expected-true")))
            for c in ("unknown", "refused") if any(r["cls"] == c for r in asked)],
-          ("class", "tasks", "proved", "unsafe"))
+          ("class", "tasks", "sat", "unsat"))
     print()
     times = [r["horn_s"] for r in asked if r["horn_s"] is not None]
     median, maximum, n = figures(times, "s")
