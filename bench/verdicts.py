@@ -834,8 +834,10 @@ def horn_report(args, results):
         print()
         return
     count = collections.Counter(r["horn"] for r in asked)
-    table([(c, count[c], HORN_MEANING[c]) for c in HORN_CLASSES if count[c]]
-          + [("total", len(asked), "")], ("horn", "tasks", "meaning"))
+    table([(c, count[c], sum(1 for r in asked if r["horn"] == c and r["nowarn"]), HORN_MEANING[c])
+           for c in HORN_CLASSES if count[c]]
+          + [("total", len(asked), sum(1 for r in asked if r["nowarn"]), "")],
+          ("horn", "tasks", "no warn left after opt", "meaning"))
     print()
     print("By the bounded class (sat: an invariant, unsat: a run reaching a warn)")
     table([(c, sum(1 for r in asked if r["cls"] == c),
