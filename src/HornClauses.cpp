@@ -27,6 +27,7 @@
 #include "llvm/Analysis/CFG.h"
 #include "llvm/IR/CFG.h"
 #include "llvm/IR/Function.h"
+#include "llvm/IR/InstIterator.h"
 #include "llvm/IR/Instructions.h"
 #include "llvm/IR/IntrinsicInst.h"
 #include "llvm/IR/Module.h"
@@ -428,8 +429,9 @@ void FunctionClauses::declareSummary() {
                    : "(assert (forall (" + Variables + ") (" + summary(F) +
                          " false" + Free + ")))\n";
   // Its stand-in in the parts: a call whose result is an input, tied to
-  // the summary, that reads and writes no memory (the function's parts may
-  // not) and may not return.
+  // the summary, that may not return, and that reads and writes no memory
+  // (the function's parts may not) unless a call it makes to a function
+  // outside may write some.
   Function *D =
       Function::Create(F.getFunctionType(), GlobalValue::ExternalLinkage,
                        "quelmar.summary." + F.getName(), &M);
@@ -439,7 +441,20 @@ void FunctionClauses::declareSummary() {
     ParamAttrs.push_back(Attrs.getParamAttrs(I));
   D->setAttributes(AttributeList::get(M.getContext(), AttributeSet(),
                                       Attrs.getRetAttrs(), ParamAttrs));
-  D->setDoesNotAccessMemory();
+  MarkerNumbering Kinds(S.Options.Markers);
+  bool Writes = llvm::any_of(instructions(F), [&](Instruction &I) {
+    auto *Call = dyn_cast<CallBase>(&I);
+    if (!Call || !Call->mayWriteToMemory() || Call->doesNotReturn())
+      return false;
+    auto *G = dyn_cast_or_null<Function>(Call->getCalledOperand());
+    if (G && llvm::is_contained(S.Summarized, G))
+      return false;
+    CallKind Kind = Kinds.classify(*Call);
+    return Kind != CallKind::Warn && Kind != CallKind::Stop &&
+           Kind != CallKind::Fail && Kind != CallKind::Assume;
+  });
+  if (!Writes)
+    D->setDoesNotAccessMemory();
   D->setDoesNotThrow();
   S.StandIn[&F] = D;
 }
