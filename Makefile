@@ -55,7 +55,8 @@ bench: build
 
 # Verdicts on the SV-COMP reachability tasks in VERDICTS_DIR, at each level of
 # VERDICTS_OPT (figures, not a test). VERDICTS_ARGS="--only T1,T2 --list"
-# for a few tasks and one line each.
+# for a few tasks and one line each; "--no-horn" skips the second table
+# (quelmar --horn and z3 on the tasks the bound leaves unknown).
 VERDICTS_DIR ?= ../shared/svcomp
 VERDICTS_OPT ?= O1 O2
 VERDICTS_JOBS ?= 2

@@ -26,6 +26,15 @@ user would do today:
      asks whether a run goes beyond them: unsat makes the answer a proof,
      sat makes the task unknown at that bound.
 
+  5. where the task is unknown at the bound, or quelmar refused it for a
+     loop, translate again with quelmar --smt2 --entry main --horn (loops
+     not unwound: constrained Horn clauses with a predicate per loop
+     header) and ask z3 alone, with the same limit. Its answer is the
+     reverse of the bounded script's: sat means an invariant exists, no
+     run of any length reaches a warn (a proof: of a task expected false
+     it is a WRONG proof, which the report names loudly); unsat means a
+     run reaches a warn. --no-horn skips this step.
+
 Only main's runs count, which --entry main gives. With --per-function
 quelmar checks every function with a body instead, as it did before it
 followed calls: where a warn remains in another function (a recursive
@@ -62,8 +71,8 @@ whatever the verdicts.
 remains outside main after optimisation and "none" where no warn remains.
 
   bench/verdicts.py [--opt O1|O2] [--timeout 20] [--jobs N] [--keep DIR]
-                    [--only T1,T2] [--unwind N] [--list] [--quelmar build/quelmar]
-                  [DIR]
+                    [--only T1,T2] [--unwind N] [--list] [--no-horn]
+                    [--quelmar build/quelmar] [DIR]
 """
 import argparse
 import collections
@@ -111,6 +120,20 @@ LENIENT = ["-w", "-Wno-error=implicit-function-declaration",
 CLASSES = ["correct-true", "correct-false", "wrong-unsat", "spurious-sat",
            "sat-outside-main", "unknown", "refused", "compile-error", "timeout",
            "disagree", "solver-error", "script-error"]
+# What z3 makes of the Horn clauses of a task unknown at the bound or
+# refused for a loop, against the expected verdict.
+HORN_CLASSES = ["proved", "WRONG-proof", "unsafe", "unsafe-expected-true",
+                "unknown", "timeout", "refused", "error"]
+HORN_MEANING = {"proved": "sat: proved safe, expected true",
+                "WRONG-proof": "sat: proved safe, but expected false",
+                "unsafe": "unsat: a run reaches a warn, expected false",
+                "unsafe-expected-true": "unsat: a run reaches a warn, but expected true",
+                "unknown": "z3 answered unknown",
+                "timeout": "z3 did not answer within the limit",
+                "refused": "quelmar refused --horn",
+                "error": "z3 rejected the clauses or failed"}
+LOOP_REFUSAL = re.compile(r"\bloop\b")
+
 SHORT = {"correct-true": "ok-T", "correct-false": "ok-F", "wrong-unsat": "wrongU",
          "spurious-sat": "spurS", "sat-outside-main": "outM", "unknown": "unkn",
          "refused": "refus",
@@ -185,6 +208,28 @@ def solve(solver, script, timeout, work, keep_as):
     if answer in ("sat", "unsat"):
         return answer, seconds
     if status is None or answer in ("timeout", "unknown") or "timeout" in err:
+        return "timeout", seconds
+    return "error: " + (first_line(err) or answer or "status %s" % status), seconds
+
+
+def solve_horn(script, timeout, work, keep_as):
+    """z3 on a HORN script: 'sat', 'unsat', 'unknown', 'timeout' or
+    'error: ...', and the seconds taken."""
+    status, out, err, seconds = run(["z3", "-smt2", "-T:%d" % max(1, round(timeout)), script],
+                                    timeout=timeout + 10, cwd=work)
+    with open(keep_as, "w") as f:
+        f.write(out + err)
+    answer = first_line(out)
+    # z3 skips a clause it cannot read, says so, and answers for the others:
+    # that answer proves nothing.
+    rejected = next((l.strip() for l in out.splitlines() if l.startswith("(error")), None)
+    if rejected or status not in (0, None):
+        last = out.strip().splitlines()[-1] if out.strip() else ""
+        what = re.sub(r'line \d+ column \d+: ', "", rejected or first_line(err) or "status %s" % status)
+        return "error: %s%s" % (what, " (z3 answered %s all the same)" % last if last in ("sat", "unsat") else ""), seconds
+    if answer in ("sat", "unsat", "unknown"):
+        return answer, seconds
+    if status is None or answer == "timeout" or "timeout" in err:
         return "timeout", seconds
     return "error: " + (first_line(err) or answer or "status %s" % status), seconds
 
@@ -480,11 +525,34 @@ def translate(args, ll, smt2, work, check=False):
     return status, out, err, seconds
 
 
+def wants_horn(r):
+    """Unknown at the bound (a run goes beyond it), or refused for a loop."""
+    return r["cls"] == "unknown" or (r["cls"] == "refused" and bool(LOOP_REFUSAL.search(r["detail"])))
+
+
+def horn(args, r, work):
+    """The task's Horn clauses (quelmar --horn, loops kept) asked of z3."""
+    status, out, err, _ = run([args.quelmar, "--smt2", "--entry", "main", "--horn", "opt.ll",
+                               "-o", "horn.smt2"], timeout=600, cwd=work)
+    if status != 0:
+        r["horn"], r["horn_detail"] = "refused", refusal_reason(out, err)
+        return
+    answer, r["horn_s"] = solve_horn("horn.smt2", args.timeout, work, os.path.join(work, "horn.z3.out"))
+    if answer == "sat":
+        r["horn"] = "proved" if r["expected"] == "true" else "WRONG-proof"
+    elif answer == "unsat":
+        r["horn"] = "unsafe" if r["expected"] == "false" else "unsafe-expected-true"
+    elif answer in ("unknown", "timeout"):
+        r["horn"] = answer
+    else:
+        r["horn"], r["horn_detail"] = "error", answer[len("error: "):]
+
+
 def do_task(args, task, base_dir, keep_root):
     r = dict(task)
     r.update(cls=None, detail="", z3="", cvc5="", z3_s=None, cvc5_s=None,
              translate_s=None, size=None, outside=False, nowarn=False,
-             depends=[], why=[], replay="")
+             depends=[], why=[], replay="", horn="", horn_detail="", horn_s=None)
     if keep_root:
         work = os.path.join(keep_root, task["task"])
         shutil.rmtree(work, ignore_errors=True)
@@ -495,6 +563,8 @@ def do_task(args, task, base_dir, keep_root):
         work = tmp.name
     try:
         classify(args, r, base_dir, work, keep_root is not None)
+        if args.horn and wants_horn(r):
+            horn(args, r, work)
     except Exception as e:  # a fault of this script, never of a task
         r["cls"], r["detail"] = "script-error", "%s: %s" % (type(e).__name__, e)
     finally:
@@ -670,8 +740,8 @@ def report(args, results, seconds):
     if args.list:
         rows = [(r["task"], r["expected"], r["cls"], r["z3"], r["cvc5"],
                  "outside" if r["outside"] else "none" if r["nowarn"] else "",
-                 r["replay"] or "-", r["detail"] or " + ".join(r["why"])) for r in results]
-        table(rows, ("task", "exp", "class", "z3", "cvc5", "warn", "replay", "detail"))
+                 r["replay"] or "-", r["horn"] or "-", r["detail"] or " + ".join(r["why"])) for r in results]
+        table(rows, ("task", "exp", "class", "z3", "cvc5", "warn", "replay", "horn", "detail"))
         print()
 
     count = collections.Counter(r["cls"] for r in results)
@@ -740,6 +810,9 @@ def report(args, results, seconds):
     if any(count[c] for c in ("wrong-unsat", "disagree", "timeout")):
         print()
 
+    if args.horn:
+        horn_report(args, results)
+
     print("verdicts: correct %d/%d, wrong-unsat %d, spurious-sat %d, unknown %d, refused %d, "
           "timeout %d"
           % (count["correct-true"] + count["correct-false"], len(results),
@@ -749,6 +822,56 @@ def report(args, results, seconds):
         print("replays: correct-false confirmed %d/%d"
               % (sum(1 for r in results if r["cls"] == "correct-false" and r["replay"].startswith("confirmed")),
                  count["correct-false"]))
+
+
+def horn_report(args, results):
+    """The second table: --horn on the tasks unknown at the bound or
+    refused for a loop."""
+    asked = [r for r in results if r["horn"]]
+    print("Horn clauses (quelmar --horn, z3, limit %g s) on the %d tasks unknown at the bound "
+          "or refused for a loop" % (args.timeout, len(asked)))
+    if not asked:
+        print()
+        return
+    count = collections.Counter(r["horn"] for r in asked)
+    table([(c, count[c], sum(1 for r in asked if r["horn"] == c and r["nowarn"]), HORN_MEANING[c])
+           for c in HORN_CLASSES if count[c]]
+          + [("total", len(asked), sum(1 for r in asked if r["nowarn"]), "")],
+          ("horn", "tasks", "no warn left after opt", "meaning"))
+    print()
+    print("By the bounded class (sat: an invariant, unsat: a run reaching a warn)")
+    table([(c, sum(1 for r in asked if r["cls"] == c),
+            sum(1 for r in asked if r["cls"] == c and r["horn"] in ("proved", "WRONG-proof")),
+            sum(1 for r in asked if r["cls"] == c and r["horn"] in ("unsafe", "unsafe-expected-true")))
+           for c in ("unknown", "refused") if any(r["cls"] == c for r in asked)],
+          ("class", "tasks", "sat", "unsat"))
+    print()
+    times = [r["horn_s"] for r in asked if r["horn_s"] is not None]
+    median, maximum, n = figures(times, "s")
+    print("z3 time on the Horn clauses: median %s, max %s, over %s tasks" % (median, maximum, n))
+    print()
+    for title, cls in (("Refusals of --horn (first line of quelmar's message)", "refused"),
+                       ("Errors of z3 on the Horn clauses", "error")):
+        g = grouped([dict(r, cls=r["horn"]) for r in asked], (cls,), lambda r: r["horn_detail"])
+        if g:
+            print(title)
+            table([(len(t), reason, t[0]) for reason, t in g], ("tasks", "reason", "example"))
+            print()
+    for cls in ("proved", "unsafe", "unknown", "timeout"):
+        tasks = [r["task"] for r in asked if r["horn"] == cls]
+        if tasks:
+            print("horn %s: %s" % (cls, ", ".join(tasks)))
+    for cls, what in (("WRONG-proof", "proves safe a task expected false"),
+                      ("unsafe-expected-true", "finds unsafe a task expected true")):
+        tasks = [r["task"] for r in asked if r["horn"] == cls]
+        if tasks:
+            print("!!! --horn %s (%d): %s" % (what, len(tasks), ", ".join(tasks)))
+    print()
+    print("horn: proved %d/%d, WRONG proofs %d, unsafe %d (expected true %d), unknown %d, timeout %d, "
+          "refused %d, error %d"
+          % (count["proved"], len(asked), count["WRONG-proof"], count["unsafe"],
+             count["unsafe-expected-true"], count["unknown"], count["timeout"], count["refused"],
+             count["error"]))
 
 
 def read_manifest(base_dir):
@@ -778,6 +901,9 @@ def main():
     p.add_argument("--list", action="store_true", help="also print one line per task")
     p.add_argument("--no-replay", dest="replay", action="store_false",
                    help="do not replay the runs of sat answers")
+    p.add_argument("--no-horn", dest="horn", action="store_false",
+                   help="do not ask quelmar --horn and z3 about the tasks unknown at the bound "
+                        "or refused for a loop")
     args = p.parse_args()
 
     if not os.path.isfile(os.path.join(args.dir, "manifest.tsv")):

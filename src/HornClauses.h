@@ -34,9 +34,14 @@ namespace quelmar {
 /// keeps its state in memory or carries a value that has no predicate
 /// argument, a stop that a run can reach after a warn, or, with
 /// Options.Strict, an approximation. M is left as it was.
+///
+/// The calls of Summarized (recursive functions, not inlined) are tied to
+/// their summaries: predicates over their arguments and results, whose
+/// clauses come from their bodies.
 bool writeHornClauses(llvm::Module &M, llvm::raw_ostream &Out,
                       llvm::raw_ostream &Diag, const std::string &InputName,
-                      const SMT2Options &Options);
+                      const SMT2Options &Options,
+                      llvm::ArrayRef<llvm::Function *> Summarized = {});
 
 } // namespace quelmar
 

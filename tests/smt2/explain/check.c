@@ -4,8 +4,11 @@
 // --unwind 4 no run within the bounds reaches it while a run goes beyond
 // the loop's bound (unknown, the loop named). Without BUG the warn needs a
 // sum above 35, which no run has: safe, with --unwind 5 covering every run;
-// without --unwind the loop needs a bound (unknown). Native runs (every
-// input from the ranges) give the expected answers.
+// without --unwind the loop needs a bound, and the Horn clauses (--horn,
+// z3) need the invariant s <= 7 i, which z3 may or may not find in the 3 s
+// given: unknown or proved, never a run. At --unwind 4 with BUG they find
+// the run beyond the bound. Native runs (every input from the ranges) give
+// the expected answers.
 // RUN: rm -rf %t && mkdir -p %t && cd %t
 // RUN: clang-19 -O1 -I %S/../../../include -Dmain=program -DBUG %s %inputs/native.c -o bug.exe
 // RUN: ./bug.exe --all 0:5 0:7 0:7 0:7 0:7 0:7 | FileCheck --check-prefix=NATIVE-BUG %s
@@ -20,7 +23,7 @@
 // RUN:   quelmar-check -DBUG %s --entry main --unwind 5 --solver $s --replay; echo "status $?"; \
 // RUN:   quelmar-check -DBUG %s --entry main --unwind 4 --solver $s; echo "status $?"; \
 // RUN:   quelmar-check %s --entry main --unwind 5 --solver $s; echo "status $?"; \
-// RUN:   quelmar-check %s --entry main --solver $s; echo "status $?"; \
+// RUN:   quelmar-check %s --entry main --solver $s --timeout 3; echo "status $?"; \
 // RUN: done > verdicts.txt
 // RUN: FileCheck --input-file=verdicts.txt %s
 // CHECK-LABEL: solver z3
@@ -32,21 +35,26 @@
 // CHECK-NEXT:  replay: confirmed, the program run with the harness reaches the warn
 // CHECK-NEXT:  status 10
 // CHECK-NEXT:  UNKNOWN: no run within --unwind 4 reaches a warn, but a run goes beyond the bound of the loop of main whose header is for.body (cut_0@loop@main@for.body): raise N
+// CHECK-NEXT:    --horn: z3 finds a run beyond the bound that reaches a warn (raise --unwind to see it)
 // CHECK:       status 2
 // CHECK-NEXT:  SAFE: no run of {{.*}}check.c reaches a warn without a stop, and --unwind 5 covers every run
 // CHECK-NEXT:  status 0
-// CHECK-NEXT:  UNKNOWN: a loop needs a bound (--unwind N): function 'main' has a loop
-// CHECK-NEXT:  status 2
+// CHECK-NEXT:  {{^(UNKNOWN: a loop needs a bound \(--unwind N\): function 'main' has a loop|SAFE \(proved for all runs\))}}
+// CHECK-NOT:   finds a run
+// CHECK:       status {{[02]$}}
 // CHECK-LABEL: solver cvc5
 // CHECK-NEXT:  VIOLATION: a run of {{.*}}check.c reaches a warn
 // CHECK:       replay: confirmed, the program run with the harness reaches the warn
 // CHECK-NEXT:  status 10
 // CHECK-NEXT:  UNKNOWN: no run within --unwind 4 reaches a warn, but a run goes beyond the bound of the loop of main
+// CHECK-NEXT:    --horn: z3 finds a run beyond the bound that reaches a warn
+// CHECK-NEXT:    note: the Horn clauses were asked of z3
 // CHECK:       status 2
 // CHECK-NEXT:  SAFE: {{.*}} covers every run
 // CHECK-NEXT:  status 0
-// CHECK-NEXT:  UNKNOWN: a loop needs a bound
-// CHECK-NEXT:  status 2
+// CHECK-NEXT:  {{^(UNKNOWN: a loop needs a bound|SAFE \(proved for all runs\))}}
+// CHECK-NOT:   finds a run
+// CHECK:       status {{[02]$}}
 #include "verif.h"
 int input(void);
 int main(void) {
