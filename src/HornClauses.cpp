@@ -7,7 +7,9 @@
 // writes any loop-free function; they become the body of the part's
 // clauses, every symbol a variable of the clause. What the values live
 // into the next cut point hold at the end of each such edge is the head of
-// its clause.
+// its clause. A recursive function is cut alike; its returns are the heads
+// of its summary, and its calls in any part are calls of a stand-in whose
+// results the summary binds.
 //
 //===----------------------------------------------------------------------===//
 
