@@ -7,7 +7,9 @@
 // writes any loop-free function; they become the body of the part's
 // clauses, every symbol a variable of the clause. What the values live
 // into the next cut point hold at the end of each such edge is the head of
-// its clause.
+// its clause. A recursive function is cut alike; its returns are the heads
+// of its summary, and its calls in any part are calls of a stand-in whose
+// results the summary binds.
 //
 //===----------------------------------------------------------------------===//
 
@@ -25,6 +27,7 @@
 #include "llvm/ADT/MapVector.h"
 #include "llvm/ADT/PostOrderIterator.h"
 #include "llvm/Analysis/CFG.h"
+#include "llvm/Analysis/ValueTracking.h"
 #include "llvm/IR/CFG.h"
 #include "llvm/IR/Function.h"
 #include "llvm/IR/InstIterator.h"
@@ -136,6 +139,32 @@ std::string typeText(Type *T) {
   raw_string_ostream OS(Text);
   T->print(OS);
   return printableText(Text);
+}
+
+/// The constant globals that the blocks read, when reading them is all
+/// that the blocks do with memory, and no pointer is in State: such reads
+/// are the same in every part, and no memory needs carrying. Null
+/// otherwise.
+std::optional<std::vector<const GlobalVariable *>>
+constantReads(ArrayRef<BasicBlock *> Blocks, ArrayRef<Value *> State) {
+  if (llvm::any_of(State, [](Value *V) { return V->getType()->isPointerTy(); }))
+    return std::nullopt;
+  std::vector<const GlobalVariable *> Read;
+  for (BasicBlock *B : Blocks)
+    for (Instruction &I : *B) {
+      if (isa<CallBase>(I) || !I.mayReadOrWriteMemory())
+        continue;
+      auto *Load = dyn_cast<LoadInst>(&I);
+      auto *G = Load && Load->isSimple()
+                    ? dyn_cast<GlobalVariable>(
+                          getUnderlyingObject(Load->getPointerOperand()))
+                    : nullptr;
+      if (!G || !G->isConstant() || !G->hasDefinitiveInitializer())
+        return std::nullopt;
+      if (!llvm::is_contained(Read, G))
+        Read.push_back(G);
+    }
+  return Read;
 }
 
 /// The clauses of one function: the entry, whose runs are the program's,
@@ -486,6 +515,16 @@ bool FunctionClauses::encodePart(unsigned K) {
           return false;
         }
 
+  // A part after the first keeps no memory, but may read constants.
+  std::optional<std::vector<const GlobalVariable *>> Constants;
+  if (K > 0 || !IsEntry) {
+    std::vector<Value *> Carried = State[K];
+    for (auto &[Edge, E] : Exits)
+      Carried.insert(Carried.end(), State[CutIndex[E.To]].begin(),
+                     State[CutIndex[E.To]].end());
+    Constants = constantReads(Blocks, Carried);
+  }
+
   // The part as a function of its own.
   const std::vector<Value *> &Inputs = State[K];
   std::vector<Type *> Params;
@@ -671,8 +710,14 @@ bool FunctionClauses::encodePart(unsigned K) {
   }
   for (auto &[Done, V] : Returns)
     ReturnReached.push_back(Names.block(Done));
+  DenseSet<StringRef> ConstantSymbols;
+  std::vector<std::string> ConstantNames;
+  if (Constants)
+    for (const GlobalVariable *G : *Constants)
+      ConstantNames.push_back(Names.global(G));
+  ConstantSymbols.insert(ConstantNames.begin(), ConstantNames.end());
   Restore();
-  if ((K > 0 || !IsEntry) && PartUses.Arrays) {
+  if ((K > 0 || !IsEntry) && PartUses.Arrays && !Constants) {
     Diag << "quelmar: --horn: the "
          << (K ? "loop at " + where(C)
                : "recursive function '" + printableText(F.getName()) + "'")
@@ -691,7 +736,8 @@ bool FunctionClauses::encodePart(unsigned K) {
   }
   if (K > 0 || !IsEntry)
     for (auto &[Symbol, Sort] : Part.Symbols)
-      if (StringRef(Symbol).starts_with("g@")) {
+      if (StringRef(Symbol).starts_with("g@") &&
+          !ConstantSymbols.count(Symbol)) {
         Diag << "quelmar: --horn: the "
              << (K ? "loop at " + where(C)
                    : "recursive function '" + printableText(F.getName()) + "'")

@@ -151,6 +151,7 @@ void localizeGlobals(Module &M, Function &Entry) {
   // refused before, and its address is not taken. A global that only it
   // uses, and that nothing outside can name, is then a variable of its own
   // that starts with the global's initial value, which SROA makes values.
+  // Constants stay: reading them needs no state.
   // (LLVM's GlobalOpt does this only where the initial value is never
   // read.)
   if (!Entry.use_empty())
@@ -168,8 +169,9 @@ void localizeGlobals(Module &M, Function &Entry) {
   };
   std::vector<GlobalVariable *> Local;
   for (GlobalVariable &G : M.globals())
-    if (G.hasLocalLinkage() && G.hasDefinitiveInitializer() &&
-        !G.isExternallyInitialized() && !G.isThreadLocal() &&
+    if (G.hasLocalLinkage() && !G.isConstant() &&
+        G.hasDefinitiveInitializer() && !G.isExternallyInitialized() &&
+        !G.isThreadLocal() &&
         G.getAddressSpace() == M.getDataLayout().getAllocaAddrSpace() &&
         !G.use_empty() && OnlyEntry(&G, OnlyEntry))
       Local.push_back(&G);
