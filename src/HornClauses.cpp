@@ -7,7 +7,9 @@
 // writes any loop-free function; they become the body of the part's
 // clauses, every symbol a variable of the clause. What the values live
 // into the next cut point hold at the end of each such edge is the head of
-// its clause.
+// its clause. A recursive function is cut alike; its returns are the heads
+// of its summary, and its calls in any part are calls of a stand-in whose
+// results the summary binds.
 //
 //===----------------------------------------------------------------------===//
 
@@ -25,16 +27,20 @@
 #include "llvm/ADT/MapVector.h"
 #include "llvm/ADT/PostOrderIterator.h"
 #include "llvm/Analysis/CFG.h"
+#include "llvm/Analysis/ValueTracking.h"
 #include "llvm/IR/CFG.h"
 #include "llvm/IR/Function.h"
+#include "llvm/IR/InstIterator.h"
 #include "llvm/IR/Instructions.h"
 #include "llvm/IR/IntrinsicInst.h"
 #include "llvm/IR/Module.h"
 #include "llvm/IR/Verifier.h"
 #include "llvm/Support/raw_ostream.h"
+#include "llvm/Transforms/Utils/BasicBlockUtils.h"
 #include "llvm/Transforms/Utils/Cloning.h"
 #include "llvm/Transforms/Utils/ValueMapper.h"
 
+#include <memory>
 #include <vector>
 
 using namespace llvm;
@@ -102,62 +108,133 @@ struct Exit {
   BasicBlock *Block = nullptr;
 };
 
-class HornTranslation {
-public:
-  HornTranslation(Module &M, Function &F, raw_ostream &Diag,
-                  const SMT2Options &Options)
-      : M(M), F(F), Diag(Diag), Options(Options) {}
+/// A predicate of the script, and the comment line that says what it holds.
+struct Predicate {
+  std::string Name, Comment;
+  std::vector<std::string> Sorts;
+};
 
-  bool run(raw_ostream &Out, const std::string &InputName);
+/// What the clauses of every function share.
+struct HornScript {
+  HornScript(Module &M, raw_ostream &Diag, const SMT2Options &Options,
+             ArrayRef<Function *> Summarized)
+      : M(M), Diag(Diag), Options(Options), Summarized(Summarized) {}
+
+  Module &M;
+  raw_ostream &Diag;
+  const SMT2Options &Options;
+  /// The functions whose calls are summaries, not inlined: recursive ones.
+  ArrayRef<Function *> Summarized;
+  /// The declaration that stands for a summarized function in the parts of
+  /// its callers: its calls' results are what its summary allows.
+  DenseMap<const Function *, Function *> StandIn;
+  std::vector<Predicate> Predicates;
+  std::string Clauses;
+  std::vector<Approximation> Approximations;
+  ScriptTheories Uses;
+};
+
+std::string typeText(Type *T) {
+  std::string Text;
+  raw_string_ostream OS(Text);
+  T->print(OS);
+  return printableText(Text);
+}
+
+/// The constant globals that the blocks read, when reading them is all
+/// that the blocks do with memory, and no pointer is in State: such reads
+/// are the same in every part, and no memory needs carrying. Null
+/// otherwise.
+std::optional<std::vector<const GlobalVariable *>>
+constantReads(ArrayRef<BasicBlock *> Blocks, ArrayRef<Value *> State) {
+  if (llvm::any_of(State, [](Value *V) { return V->getType()->isPointerTy(); }))
+    return std::nullopt;
+  std::vector<const GlobalVariable *> Read;
+  for (BasicBlock *B : Blocks)
+    for (Instruction &I : *B) {
+      if (isa<CallBase>(I) || !I.mayReadOrWriteMemory())
+        continue;
+      auto *Load = dyn_cast<LoadInst>(&I);
+      auto *G = Load && Load->isSimple()
+                    ? dyn_cast<GlobalVariable>(
+                          getUnderlyingObject(Load->getPointerOperand()))
+                    : nullptr;
+      if (!G || !G->isConstant() || !G->hasDefinitiveInitializer())
+        return std::nullopt;
+      if (!llvm::is_contained(Read, G))
+        Read.push_back(G);
+    }
+  return Read;
+}
+
+/// The clauses of one function: the entry, whose runs are the program's,
+/// or a summarized function, whose clauses say which arguments lead to
+/// which result (its summary, sum@NAME) and which lead to a warn
+/// (err@NAME).
+class FunctionClauses {
+public:
+  FunctionClauses(HornScript &S, Function &F, bool IsEntry)
+      : S(S), M(S.M), F(F), IsEntry(IsEntry), Diag(S.Diag) {}
+
+  bool run();
+  /// The predicates of a summarized function, declared before any part
+  /// uses them.
+  void declareSummary();
 
 private:
   void findCutPoints();
   void findLiveValues();
   bool checkStops();
-  bool checkStates();
-  /// Encodes the part that starts at cut point K, adding its clauses.
+  bool checkTypes();
   bool encodePart(unsigned K);
   std::string where(const BasicBlock *B);
-  std::string predicate(unsigned K) const { return "inv_" + std::to_string(K); }
-  /// The predicate of cut point K applied to Args.
-  std::string holds(unsigned K, const std::vector<std::string> &Args) const {
-    std::string Text = predicate(K);
-    if (Args.empty())
-      return Text;
-    Text.insert(0, "(");
-    for (const std::string &A : Args)
-      Text += " " + A;
-    return Text + ")";
+  std::string predicate(unsigned K) const {
+    if (IsEntry)
+      return "inv_" + std::to_string(K);
+    return "inv@" + escapeName(F.getName()) + "@" + std::to_string(K);
+  }
+  static std::string summary(const Function &G) {
+    return "sum@" + escapeName(G.getName());
+  }
+  static std::string warnFrom(const Function &G) {
+    return "err@" + escapeName(G.getName());
   }
 
+  HornScript &S;
   Module &M;
   Function &F;
+  bool IsEntry;
   raw_ostream &Diag;
-  const SMT2Options &Options;
   SMT2Names Display{M};
 
   /// The first block, then every block an edge goes back to, in reverse
   /// post-order.
   std::vector<BasicBlock *> Cuts;
   DenseMap<const BasicBlock *, unsigned> CutIndex;
-  /// What each cut point's predicate holds: its phis, then the values live
-  /// into it in the function's order. The first block's are the function's
-  /// arguments.
+  /// What each cut point's predicate holds: the arguments of a summarized
+  /// function, then its phis, then the values live into it, in the
+  /// function's order. The first block's are the function's arguments.
   std::vector<std::vector<Value *>> State;
-  /// The sorts of each predicate's arguments, known once its part is
-  /// encoded.
-  std::vector<std::vector<std::string>> Sorts;
+  /// Each predicate's index in S.Predicates (the first block has none).
+  std::vector<unsigned> PredicateIndex;
   /// Values live into each block other than its phis.
   DenseMap<const BasicBlock *, BitVector> LiveIn;
   std::vector<Value *> Numbered;
   DenseMap<const Value *, unsigned> Number;
-
-  std::string Clauses;
-  std::vector<Approximation> Approximations;
-  ScriptTheories Uses;
 };
 
-std::string HornTranslation::where(const BasicBlock *B) {
+/// The predicate of Name applied to Args.
+std::string holds(const std::string &Name,
+                  const std::vector<std::string> &Args) {
+  if (Args.empty())
+    return Name;
+  std::string Text = "(" + Name;
+  for (const std::string &A : Args)
+    Text += " " + A;
+  return Text + ")";
+}
+
+std::string FunctionClauses::where(const BasicBlock *B) {
   std::string Text = "block '" + Display.displayName(B) + "' of function '" +
                      printableText(F.getName()) + "'";
   for (const Instruction &I : *B) {
@@ -168,7 +245,7 @@ std::string HornTranslation::where(const BasicBlock *B) {
   return Text;
 }
 
-void HornTranslation::findCutPoints() {
+void FunctionClauses::findCutPoints() {
   SmallVector<std::pair<const BasicBlock *, const BasicBlock *>, 8> Back;
   FindFunctionBackedges(F, Back);
   DenseSet<const BasicBlock *> Targets;
@@ -184,7 +261,7 @@ void HornTranslation::findCutPoints() {
 // Liveness of SSA values, backwards to a fixed point: a value is live into
 // a block when the block or one after it uses it before a definition; a
 // phi uses its incoming value at the end of the incoming block.
-void HornTranslation::findLiveValues() {
+void FunctionClauses::findLiveValues() {
   for (Argument &A : F.args()) {
     Number[&A] = Numbered.size();
     Numbered.push_back(&A);
@@ -244,25 +321,28 @@ void HornTranslation::findLiveValues() {
     }
   }
   for (BasicBlock *C : Cuts) {
-    std::vector<Value *> &S = State.emplace_back();
-    if (C == &F.getEntryBlock()) {
+    std::vector<Value *> &State = this->State.emplace_back();
+    bool Start = C == &F.getEntryBlock();
+    // A summary ties the result to the arguments: every predicate of a
+    // summarized function holds them.
+    if (Start || !IsEntry)
       for (Argument &A : F.args())
-        S.push_back(&A);
+        State.push_back(&A);
+    if (Start)
       continue;
-    }
     for (PHINode &Phi : C->phis())
-      S.push_back(&Phi);
+      State.push_back(&Phi);
     for (unsigned K : LiveIn[C].set_bits())
-      S.push_back(Numbered[K]);
+      if (IsEntry || !isa<Argument>(Numbered[K]))
+        State.push_back(Numbered[K]);
   }
-  Sorts.resize(Cuts.size());
 }
 
 // A stop that a run reaches after a warn takes the run back out of the
 // goal; the clauses could follow that only by carrying, for runs that may
 // never end, whether a warn was reached. Such programs are refused.
-bool HornTranslation::checkStops() {
-  MarkerNumbering Kinds(Options.Markers);
+bool FunctionClauses::checkStops() {
+  MarkerNumbering Kinds(S.Options.Markers);
   DenseSet<const BasicBlock *> StopAfter; // a stop at or after its start
   std::vector<const Instruction *> Warns;
   bool AnyStop = false;
@@ -279,6 +359,15 @@ bool HornTranslation::checkStops() {
       }
   if (!AnyStop)
     return true;
+  auto Refuse = [&](const std::string &What) {
+    Diag << "quelmar: --horn: " << What
+         << "; the Horn clauses cannot take a stop after a warn (the bounded "
+            "check can)\n";
+    return false;
+  };
+  if (!S.Summarized.empty())
+    return Refuse("function '" + printableText(F.getName()) +
+                  "' has a stop, and a warn may come before it in a call");
   // Blocks from which a stop can be reached.
   std::vector<const BasicBlock *> Work(StopAfter.begin(), StopAfter.end());
   while (!Work.empty()) {
@@ -288,13 +377,7 @@ bool HornTranslation::checkStops() {
       if (StopAfter.insert(P).second)
         Work.push_back(P);
   }
-  auto Refuse = [&](const std::string &What) {
-    Diag << "quelmar: --horn: " << What
-         << "; the Horn clauses cannot take a stop after a warn (the bounded "
-            "check can)\n";
-    return false;
-  };
-  if (Options.CheckUB || Options.CheckOverflow || Options.CheckMemory)
+  if (S.Options.CheckUB || S.Options.CheckOverflow || S.Options.CheckMemory)
     if (StopAfter.count(&F.getEntryBlock()))
       return Refuse("function '" + printableText(F.getName()) +
                     "' has a stop and the checks add warns anywhere");
@@ -305,33 +388,107 @@ bool HornTranslation::checkStops() {
          I = I->getNextNode())
       if (auto *Call = dyn_cast<CallBase>(I))
         Stops = Kinds.classify(*Call) == CallKind::Stop;
-    for (const BasicBlock *S : successors(B))
-      Stops |= StopAfter.count(S) != 0;
+    for (const BasicBlock *Succ : successors(B))
+      Stops |= StopAfter.count(Succ) != 0;
     if (Stops)
       return Refuse("a run can reach a stop after the warn in " + where(B));
   }
   return true;
 }
 
-bool HornTranslation::checkStates() {
-  for (size_t K = 1; K < Cuts.size(); ++K)
-    for (Value *V : State[K]) {
-      Type *T = V->getType();
-      if (T->isIntegerTy() || T->isPointerTy() || T->isFloatingPointTy())
-        continue;
-      std::string TypeText;
-      raw_string_ostream OS(TypeText);
-      T->print(OS);
-      Diag << "quelmar: --horn: the loop at " << where(Cuts[K])
-           << " carries the value '" << Display.displayName(V) << "' of type "
-           << printableText(TypeText)
-           << ", which no predicate argument holds\n";
-      return false;
-    }
+bool FunctionClauses::checkTypes() {
+  auto Scalar = [](Type *T) {
+    return T->isIntegerTy() || T->isPointerTy() || T->isFloatingPointTy();
+  };
+  for (size_t K = 0; K < Cuts.size(); ++K)
+    for (Value *V : State[K])
+      if (!Scalar(V->getType()) && (K > 0 || !IsEntry)) {
+        Diag << "quelmar: --horn: the "
+             << (K ? "loop at " + where(Cuts[K])
+                   : "function '" + printableText(F.getName()) + "'")
+             << " carries the value '" << Display.displayName(V) << "' of type "
+             << typeText(V->getType())
+             << ", which no predicate argument holds\n";
+        return false;
+      }
+  Type *R = F.getReturnType();
+  if (!IsEntry && !R->isVoidTy() && !Scalar(R)) {
+    Diag << "quelmar: --horn: the recursive function '"
+         << printableText(F.getName()) << "' returns a value of type "
+         << typeText(R) << ", which no predicate argument holds\n";
+    return false;
+  }
   return true;
 }
 
-bool HornTranslation::encodePart(unsigned K) {
+void FunctionClauses::declareSummary() {
+  const DataLayout &DL = M.getDataLayout();
+  std::vector<std::string> Args;
+  for (Argument &A : F.args()) {
+    Args.push_back(scalarSort(A.getType(), DL).value_or("Bool"));
+    Args.push_back("Bool");
+  }
+  std::vector<std::string> Sum = {"Bool"};
+  Sum.insert(Sum.end(), Args.begin(), Args.end());
+  if (!F.getReturnType()->isVoidTy()) {
+    Sum.push_back(scalarSort(F.getReturnType(), DL).value_or("Bool"));
+    Sum.push_back("Bool");
+  }
+  std::string Name = printableText(F.getName());
+  S.Predicates.push_back(
+      {summary(F),
+       "a call of '" + Name +
+           "' with these arguments (and whether each is poison) returns "
+           "this result; its first argument false: a call that did not "
+           "return",
+       Sum});
+  S.Predicates.push_back(
+      {warnFrom(F),
+       "a call of '" + Name + "' with these arguments reaches a warn", Args});
+  // A call that did not return constrains nothing.
+  std::string Variables, Free;
+  for (size_t I = 1; I < Sum.size(); ++I) {
+    std::string V = "x" + std::to_string(I);
+    Variables += (I > 1 ? " (" : "(") + V + " " + Sum[I] + ")";
+    Free += " " + V;
+  }
+  S.Clauses += "; a call of '" + Name + "' that did not return\n";
+  S.Clauses += Variables.empty()
+                   ? "(assert " + holds(summary(F), {"false"}) + ")\n"
+                   : "(assert (forall (" + Variables + ") (" + summary(F) +
+                         " false" + Free + ")))\n";
+  // Its stand-in in the parts: a call whose result is an input, tied to
+  // the summary, that may not return, and that reads and writes no memory
+  // (the function's parts may not) unless a call it makes to a function
+  // outside may write some.
+  Function *D =
+      Function::Create(F.getFunctionType(), GlobalValue::ExternalLinkage,
+                       "quelmar.summary." + F.getName(), &M);
+  AttributeList Attrs = F.getAttributes();
+  SmallVector<AttributeSet, 8> ParamAttrs;
+  for (unsigned I = 0; I < F.arg_size(); ++I)
+    ParamAttrs.push_back(Attrs.getParamAttrs(I));
+  D->setAttributes(AttributeList::get(M.getContext(), AttributeSet(),
+                                      Attrs.getRetAttrs(), ParamAttrs));
+  MarkerNumbering Kinds(S.Options.Markers);
+  bool Writes = llvm::any_of(instructions(F), [&](Instruction &I) {
+    auto *Call = dyn_cast<CallBase>(&I);
+    if (!Call || !Call->mayWriteToMemory() || Call->doesNotReturn())
+      return false;
+    auto *G = dyn_cast_or_null<Function>(Call->getCalledOperand());
+    if (G && llvm::is_contained(S.Summarized, G))
+      return false;
+    CallKind Kind = Kinds.classify(*Call);
+    return Kind != CallKind::Warn && Kind != CallKind::Stop &&
+           Kind != CallKind::Fail && Kind != CallKind::Assume;
+  });
+  if (!Writes)
+    D->setDoesNotAccessMemory();
+  D->setDoesNotThrow();
+  S.StandIn[&F] = D;
+}
+
+bool FunctionClauses::encodePart(unsigned K) {
   BasicBlock *C = Cuts[K];
   LLVMContext &Ctx = M.getContext();
 
@@ -340,11 +497,11 @@ bool HornTranslation::encodePart(unsigned K) {
   DenseSet<const BasicBlock *> InPart{C};
   MapVector<std::pair<BasicBlock *, BasicBlock *>, Exit> Exits;
   for (size_t I = 0; I < Blocks.size(); ++I)
-    for (BasicBlock *S : successors(Blocks[I])) {
-      if (CutIndex.count(S))
-        Exits.insert({{Blocks[I], S}, Exit{Blocks[I], S}});
-      else if (InPart.insert(S).second)
-        Blocks.push_back(S);
+    for (BasicBlock *Succ : successors(Blocks[I])) {
+      if (CutIndex.count(Succ))
+        Exits.insert({{Blocks[I], Succ}, Exit{Blocks[I], Succ}});
+      else if (InPart.insert(Succ).second)
+        Blocks.push_back(Succ);
     }
   // A value live into C and defined again on the way from C to a cut point
   // would need a phi the clone does not have (a cycle entered in its
@@ -357,6 +514,16 @@ bool HornTranslation::encodePart(unsigned K) {
                << " is not a loop of one header\n";
           return false;
         }
+
+  // A part after the first keeps no memory, but may read constants.
+  std::optional<std::vector<const GlobalVariable *>> Constants;
+  if (K > 0 || !IsEntry) {
+    std::vector<Value *> Carried = State[K];
+    for (auto &[Edge, E] : Exits)
+      Carried.insert(Carried.end(), State[CutIndex[E.To]].begin(),
+                     State[CutIndex[E.To]].end());
+    Constants = constantReads(Blocks, Carried);
+  }
 
   // The part as a function of its own.
   const std::vector<Value *> &Inputs = State[K];
@@ -377,9 +544,11 @@ bool HornTranslation::encodePart(unsigned K) {
   };
   AttributeList Attrs = F.getAttributes();
   SmallVector<AttributeSet, 8> ParamAttrs;
-  if (K == 0)
-    for (unsigned I = 0; I < F.arg_size(); ++I)
-      ParamAttrs.push_back(Attrs.getParamAttrs(I));
+  for (unsigned I = 0; I < Inputs.size(); ++I)
+    if (auto *A = dyn_cast<Argument>(Inputs[I]); A && K == 0)
+      ParamAttrs.push_back(Attrs.getParamAttrs(A->getArgNo()));
+    else
+      ParamAttrs.push_back(AttributeSet());
   R->setAttributes(
       AttributeList::get(Ctx, Attrs.getFnAttrs(), AttributeSet(), ParamAttrs));
 
@@ -412,25 +581,58 @@ bool HornTranslation::encodePart(unsigned K) {
     }
   }
   // What debug information says of values is not encoded, and would name
-  // the values of the whole function (so would the links of assignment
-  // tracking between the stores and the records of the whole function).
+  // the values of the whole function: its records, and the links between
+  // them and the stores they describe. Lines stay.
+  std::vector<CallBase *> Calls;
+  std::vector<Function *> Called;
   for (BasicBlock *B : Blocks)
     for (Instruction &I : make_early_inc_range(*cast<BasicBlock>(VMap[B]))) {
       I.dropDbgRecords();
       I.setMetadata(LLVMContext::MD_DIAssignID, nullptr);
-      if (isa<DbgInfoIntrinsic>(I))
+      if (isa<DbgInfoIntrinsic>(I)) {
         I.eraseFromParent();
-      else
-        RemapInstruction(&I, VMap,
-                         RF_NoModuleLevelChanges | RF_IgnoreMissingLocals);
+        continue;
+      }
+      RemapInstruction(&I, VMap,
+                       RF_NoModuleLevelChanges | RF_IgnoreMissingLocals);
+      if (auto *Call = dyn_cast<CallBase>(&I))
+        if (auto *G = dyn_cast_or_null<Function>(Call->getCalledOperand()))
+          if (Function *D = S.StandIn.lookup(G)) {
+            Call->setCalledFunction(D);
+            Calls.push_back(Call);
+            Called.push_back(G);
+          }
     }
-  for (BasicBlock *B : Blocks) {
-    auto *NB = cast<BasicBlock>(VMap[B]);
-    if (auto *Ret = dyn_cast<ReturnInst>(NB->getTerminator())) {
-      ReturnInst *Void = ReturnInst::Create(Ctx, nullptr, Ret);
-      Void->setDebugLoc(Ret->getDebugLoc());
-      Ret->eraseFromParent();
+  // A summarized call is a block of its own, so that the conditions of its
+  // block and of the next say whether the call is reached and whether it
+  // returned. Only a call that returned is bound by its summary: a warn
+  // before a call that never returns is reached all the same.
+  std::vector<BasicBlock *> AfterCall;
+  for (CallBase *Call : Calls) {
+    if (Call != &Call->getParent()->front())
+      SplitBlock(Call->getParent(), Call);
+    AfterCall.push_back(SplitBlock(Call->getParent(), Call->getNextNode()));
+  }
+  // The returns: the end of the run of the entry, the results of a
+  // summarized function.
+  std::vector<std::pair<BasicBlock *, Value *>> Returns;
+  std::vector<ReturnInst *> Rets;
+  for (BasicBlock &NB : *R)
+    if (auto *Ret = dyn_cast<ReturnInst>(NB.getTerminator()))
+      if (llvm::none_of(Exits, [&](auto &E) { return E.second.Block == &NB; }))
+        Rets.push_back(Ret);
+  for (ReturnInst *Ret : Rets) {
+    Instruction *End;
+    if (IsEntry) {
+      End = ReturnInst::Create(Ctx, nullptr, Ret);
+    } else {
+      BasicBlock *Done = BasicBlock::Create(Ctx, "", R);
+      ReturnInst::Create(Ctx, Done);
+      End = BranchInst::Create(Done, Ret);
+      Returns.push_back({Done, Ret->getReturnValue()});
     }
+    End->setDebugLoc(Ret->getDebugLoc());
+    Ret->eraseFromParent();
   }
   std::string Broken;
   raw_string_ostream BrokenOut(Broken);
@@ -442,8 +644,9 @@ bool HornTranslation::encodePart(unsigned K) {
     return false;
   }
 
-  // What the encoder is asked for: the inputs, and what each exit hands
-  // on to its cut point.
+  // What the encoder is asked for: the inputs, what each exit hands on to
+  // its cut point, the arguments and result of each summarized call, and
+  // the result at each return.
   std::vector<ReportedUse> Report;
   for (Argument &A : R->args())
     Report.push_back({&A, &Start->front()});
@@ -466,11 +669,20 @@ bool HornTranslation::encodePart(unsigned K) {
       Report.push_back({Here, E.Block->getTerminator()});
     }
   }
+  for (CallBase *Call : Calls) {
+    for (Value *Arg : Call->args())
+      Report.push_back({Arg, Call});
+    if (!Call->getType()->isVoidTy())
+      Report.push_back({Call, Call});
+  }
+  for (auto &[Done, V] : Returns)
+    if (V)
+      Report.push_back({V, Done->getTerminator()});
 
   SMT2Names Names(M);
-  MarkerNumbering Markers(Options.Markers);
+  MarkerNumbering Markers(S.Options.Markers);
   std::vector<FunctionPlan> Plans;
-  SMT2Options PartOptions = Options;
+  SMT2Options PartOptions = S.Options;
   PartOptions.Entry = R;
   PartOptions.Strict = false;
   if (!planModule(M, R, Names, Markers, Plans, Diag)) {
@@ -483,19 +695,38 @@ bool HornTranslation::encodePart(unsigned K) {
   std::vector<ValueTerms> Terms;
   ScriptTheories PartUses =
       encodeFunction(TextOut, Names, M.getDataLayout(), Markers, PartOptions,
-                     Added, Plans.front(), Approximations, Report, &Terms);
-  std::vector<std::string> ExitReached;
+                     Added, Plans.front(), S.Approximations, Report, &Terms);
+  std::vector<std::string> ExitReached, CallReached, CallReturned,
+      ReturnReached;
   for (auto &[Edge, E] : Exits)
     ExitReached.push_back(Names.block(E.Block));
+  // The calls' shapes, for after the part is gone: how many arguments,
+  // whether a result.
+  std::vector<std::pair<unsigned, bool>> CallShapes;
+  for (CallBase *Call : Calls) {
+    CallReached.push_back(Names.block(Call->getParent()));
+    CallReturned.push_back(Names.block(AfterCall[CallReached.size() - 1]));
+    CallShapes.push_back({Call->arg_size(), !Call->getType()->isVoidTy()});
+  }
+  for (auto &[Done, V] : Returns)
+    ReturnReached.push_back(Names.block(Done));
+  DenseSet<StringRef> ConstantSymbols;
+  std::vector<std::string> ConstantNames;
+  if (Constants)
+    for (const GlobalVariable *G : *Constants)
+      ConstantNames.push_back(Names.global(G));
+  ConstantSymbols.insert(ConstantNames.begin(), ConstantNames.end());
   Restore();
-  if (K > 0 && PartUses.Arrays) {
-    Diag << "quelmar: --horn: the loop at " << where(C)
+  if ((K > 0 || !IsEntry) && PartUses.Arrays && !Constants) {
+    Diag << "quelmar: --horn: the "
+         << (K ? "loop at " + where(C)
+               : "recursive function '" + printableText(F.getName()) + "'")
          << " reads or writes memory; its predicate would have to hold the "
             "memory, which --horn does not do (the bounded check can, to a "
             "bound)\n";
     return false;
   }
-  Uses |= PartUses;
+  S.Uses |= PartUses;
 
   PartText Part;
   if (!readPart(Text, Part)) {
@@ -503,10 +734,13 @@ bool HornTranslation::encodePart(unsigned K) {
          << where(C) << " cannot be read back\n";
     return false;
   }
-  if (K > 0)
+  if (K > 0 || !IsEntry)
     for (auto &[Symbol, Sort] : Part.Symbols)
-      if (StringRef(Symbol).starts_with("g@")) {
-        Diag << "quelmar: --horn: the loop at " << where(C)
+      if (StringRef(Symbol).starts_with("g@") &&
+          !ConstantSymbols.count(Symbol)) {
+        Diag << "quelmar: --horn: the "
+             << (K ? "loop at " + where(C)
+                   : "recursive function '" + printableText(F.getName()) + "'")
              << " uses the address of a global, which its predicate does "
                 "not hold\n";
         return false;
@@ -516,60 +750,86 @@ bool HornTranslation::encodePart(unsigned K) {
   std::string Variables;
   for (auto &[Symbol, Sort] : Part.Symbols)
     Variables += (Variables.empty() ? "(" : " (") + Symbol + " " + Sort + ")";
-  std::vector<std::string> Body;
-  size_t Next = 0;
-  if (K > 0) {
+  auto Pair = [&](size_t &Next, size_t Count) {
     std::vector<std::string> Args;
-    for (; Next < Inputs.size(); ++Next) {
-      const ValueTerms &T = Terms[Next];
-      Args.push_back(T.Term);
-      Args.push_back(T.Poison);
-      for (auto &[Symbol, Sort] : Part.Symbols)
-        if (Symbol == T.Term)
-          Sorts[K].push_back(Sort);
-      Sorts[K].push_back("Bool");
+    for (size_t I = 0; I < Count; ++I, ++Next) {
+      Args.push_back(Terms[Next].Term);
+      Args.push_back(Terms[Next].Poison);
     }
-    Body.push_back(holds(K, Args));
-    if (Sorts[K].size() != 2 * Inputs.size()) {
-      Diag << "quelmar: --horn: internal error: the values live into "
-           << where(C) << " have no sort\n";
-      return false;
-    }
-  } else {
-    Next = Inputs.size();
-  }
+    return Args;
+  };
+  size_t Next = 0;
+  std::vector<std::string> InputArgs = Pair(Next, Inputs.size());
+  std::vector<std::string> Body;
+  if (K > 0)
+    Body.push_back(holds(predicate(K), InputArgs));
   Body.insert(Body.end(), Part.Facts.begin(), Part.Facts.end());
-  std::vector<std::string> Stops = Plans.front().Stops;
-  std::vector<std::string> Warns = Plans.front().Warns;
-  Warns.insert(Warns.end(), Added.Symbols.begin(), Added.Symbols.end());
+  std::vector<std::vector<std::string>> ExitArgs;
+  for (auto &[Edge, E] : Exits)
+    ExitArgs.push_back(Pair(Next, State[CutIndex[E.To]].size()));
+  // Each summarized call: returned or not, its arguments, its result.
+  std::vector<std::vector<std::string>> CallArgs;
+  std::vector<std::string> CallSums;
+  for (size_t J = 0; J < Calls.size(); ++J) {
+    CallArgs.push_back(Pair(Next, CallShapes[J].first));
+    std::vector<std::string> Sum = {CallReturned[J]};
+    Sum.insert(Sum.end(), CallArgs.back().begin(), CallArgs.back().end());
+    if (CallShapes[J].second) {
+      std::vector<std::string> Result = Pair(Next, 1);
+      Sum.insert(Sum.end(), Result.begin(), Result.end());
+    }
+    CallSums.push_back(holds(summary(*Called[J]), Sum));
+  }
+  std::vector<std::vector<std::string>> ResultArgs;
+  for (auto &[Done, V] : Returns)
+    ResultArgs.push_back(V ? Pair(Next, 1) : std::vector<std::string>());
+  // The arguments of a summarized function, as its summary names them.
+  std::vector<std::string> Own(InputArgs.begin(),
+                               InputArgs.begin() + 2 * F.arg_size());
+
+  Plans.front().Warns.insert(Plans.front().Warns.end(), Added.Symbols.begin(),
+                             Added.Symbols.end());
+  const std::vector<std::string> &Stops = Plans.front().Stops;
+  const std::vector<std::string> &Warns = Plans.front().Warns;
+  // Every clause of the part: its body, the summaries of its calls, the
+  // guard.
   auto Clause = [&](const std::string &Guard, const std::string &Head) {
     std::vector<std::string> All = Body;
+    All.insert(All.end(), CallSums.begin(), CallSums.end());
     All.push_back(Guard);
     if (!Stops.empty())
       All.push_back(negation(disjunction(Stops)));
     std::string Implication = "(=> " + conjunction(All) + "\n    " + Head + ")";
-    Clauses += Variables.empty() ? "(assert " + Implication + ")\n"
-                                 : "(assert (forall (" + Variables + ")\n  " +
-                                       Implication + "))\n";
+    S.Clauses += Variables.empty() ? "(assert " + Implication + ")\n"
+                                   : "(assert (forall (" + Variables + ")\n  " +
+                                         Implication + "))\n";
   };
-  Clauses += "; from " + std::string(K ? "the loop at " : "the start, ") +
-             where(C) + "\n";
+  S.Clauses += "; from " + std::string(K ? "the loop at " : "the start, ") +
+               where(C) + "\n";
   unsigned J = 0;
   for (auto &[Edge, E] : Exits) {
-    unsigned To = CutIndex[E.To];
-    std::vector<std::string> Args;
-    for (size_t I = 0; I < State[To].size(); ++I, ++Next) {
-      Args.push_back(Terms[Next].Term);
-      Args.push_back(Terms[Next].Poison);
-    }
-    Clause(ExitReached[J++], holds(To, Args));
+    Clause(
+        ExitReached[J],
+        holds(S.Predicates[PredicateIndex[CutIndex[E.To]]].Name, ExitArgs[J]));
+    ++J;
   }
+  std::string Warned = IsEntry ? "false" : holds(warnFrom(F), Own);
   if (!Warns.empty())
-    Clause(disjunction(Warns), "false");
+    Clause(disjunction(Warns), Warned);
+  for (size_t J = 0; J < Calls.size(); ++J)
+    Clause(
+        conjunction({CallReached[J], holds(warnFrom(*Called[J]), CallArgs[J])}),
+        Warned);
+  for (size_t J = 0; J < Returns.size(); ++J) {
+    std::vector<std::string> Args = {"true"};
+    Args.insert(Args.end(), Own.begin(), Own.end());
+    Args.insert(Args.end(), ResultArgs[J].begin(), ResultArgs[J].end());
+    Clause(ReturnReached[J], holds(summary(F), Args));
+  }
   return true;
 }
 
-bool HornTranslation::run(raw_ostream &Out, const std::string &InputName) {
+bool FunctionClauses::run() {
   unsigned Index = 0;
   for (Function &G : M) {
     if (&G == &F)
@@ -579,14 +839,67 @@ bool HornTranslation::run(raw_ostream &Out, const std::string &InputName) {
   Display.startFunction(F, Index);
   findCutPoints();
   findLiveValues();
-  if (!checkStops() || !checkStates())
+  if (!checkStops() || !checkTypes())
     return false;
+  const DataLayout &DL = M.getDataLayout();
+  PredicateIndex.assign(Cuts.size(), 0);
+  for (unsigned K = 1; K < Cuts.size(); ++K) {
+    std::vector<std::string> Sorts;
+    for (Value *V : State[K]) {
+      Sorts.push_back(*scalarSort(V->getType(), DL));
+      Sorts.push_back("Bool");
+    }
+    PredicateIndex[K] = S.Predicates.size();
+    S.Predicates.push_back(
+        {predicate(K),
+         where(Cuts[K]) + (IsEntry ? "" : ", with the function's arguments") +
+             ", its values and whether each is poison",
+         Sorts});
+  }
   for (unsigned K = 0; K < Cuts.size(); ++K)
     if (!encodePart(K))
       return false;
+  return true;
+}
+
+} // namespace
+
+bool writeHornClauses(Module &M, raw_ostream &Out, raw_ostream &Diag,
+                      const std::string &InputName, const SMT2Options &Options,
+                      ArrayRef<Function *> Summarized) {
+  if (!Options.Entry) {
+    Diag << "quelmar: --horn needs --entry\n";
+    return false;
+  }
+  Function &Entry = *const_cast<Function *>(Options.Entry);
+  if (llvm::is_contained(Summarized, &Entry)) {
+    Diag << "quelmar: --horn: the entry '" << printableText(Entry.getName())
+         << "' calls itself again, which its clauses do not follow\n";
+    return false;
+  }
+  HornScript S{M, Diag, Options, Summarized};
+  // The stand-ins of the summarized functions go once the clauses are
+  // written, whatever happens.
+  auto Cleanup = [&] {
+    for (auto &[F, D] : S.StandIn)
+      D->eraseFromParent();
+  };
+  std::vector<std::unique_ptr<FunctionClauses>> Functions;
+  for (Function *F : Summarized)
+    Functions.push_back(std::make_unique<FunctionClauses>(S, *F, false));
+  for (auto &FC : Functions)
+    FC->declareSummary();
+  Functions.push_back(std::make_unique<FunctionClauses>(S, Entry, true));
+  for (auto &FC : Functions)
+    if (!FC->run()) {
+      Cleanup();
+      return false;
+    }
+  Cleanup();
+
   // A block that parts share lists its approximations once.
   std::vector<Approximation> Listed;
-  for (Approximation &A : Approximations)
+  for (Approximation &A : S.Approximations)
     if (llvm::none_of(Listed, [&](const Approximation &L) {
           return L.What == A.What && L.Function == A.Function &&
                  L.Block == A.Block && L.Location == A.Location;
@@ -599,42 +912,23 @@ bool HornTranslation::run(raw_ostream &Out, const std::string &InputName) {
       << printableText(InputName) << "\n";
   // z3's logic HORN has no floating point; under ALL it takes the clauses
   // all the same.
-  Out << "(set-logic " << (Uses.Floats ? "ALL" : "HORN")
+  Out << "(set-logic " << (S.Uses.Floats ? "ALL" : "HORN")
       << ")\n(set-option :fp.engine spacer)\n";
   Out << "; horn: sat means that no run of any length reaches a warn "
          "without a stop (the program is safe); unsat means that a run "
          "does\n";
-  if (Uses.Floats)
+  if (S.Uses.Floats)
     Out << "; logic: Horn clauses over floating point too (written ALL: z3 "
            "4.8's HORN has no floating point)\n";
   writeApproximations(Out, Listed, "the clauses are exact");
-  for (unsigned K = 1; K < Cuts.size(); ++K) {
-    Out << "; " << predicate(K) << ": " << where(Cuts[K])
-        << ", its values and whether each is poison\n";
-    Out << "(declare-fun " << predicate(K) << " (";
-    for (size_t I = 0; I < Sorts[K].size(); ++I)
-      Out << (I ? " " : "") << Sorts[K][I];
+  for (const Predicate &P : S.Predicates) {
+    Out << "; " << P.Name << ": " << P.Comment << "\n";
+    Out << "(declare-fun " << P.Name << " (";
+    for (size_t I = 0; I < P.Sorts.size(); ++I)
+      Out << (I ? " " : "") << P.Sorts[I];
     Out << ") Bool)\n";
   }
-  Out << Clauses << "(check-sat)\n";
-  return true;
-}
-
-} // namespace
-
-bool writeHornClauses(Module &M, raw_ostream &Out, raw_ostream &Diag,
-                      const std::string &InputName,
-                      const SMT2Options &Options) {
-  if (!Options.Entry) {
-    Diag << "quelmar: --horn needs --entry\n";
-    return false;
-  }
-  std::string Text;
-  raw_string_ostream TextOut(Text);
-  HornTranslation T(M, *const_cast<Function *>(Options.Entry), Diag, Options);
-  if (!T.run(TextOut, InputName))
-    return false;
-  Out << Text;
+  Out << S.Clauses << "(check-sat)\n";
   return true;
 }
 

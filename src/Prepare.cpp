@@ -13,7 +13,9 @@
 #include "llvm/IR/IntrinsicInst.h"
 #include "llvm/IR/Module.h"
 #include "llvm/IR/PassManager.h"
+#include "llvm/IR/ReplaceConstant.h"
 #include "llvm/Passes/PassBuilder.h"
+#include "llvm/Transforms/Scalar/SROA.h"
 #include "llvm/Transforms/Scalar/ScalarizeMaskedMemIntrin.h"
 #include "llvm/Transforms/Scalar/Scalarizer.h"
 #include "llvm/Transforms/Scalar/SimplifyCFG.h"
@@ -142,6 +144,56 @@ void scalarizeVectors(Module &M) {
   FPM.addPass(ScalarizerPass(Options));
   for (Function *F : WithVectors)
     FPM.run(*F, FAM);
+}
+
+void localizeGlobals(Module &M, Function &Entry) {
+  // The entry runs once per run when nothing calls it: recursion is
+  // refused before, and its address is not taken. A global that only it
+  // uses, and that nothing outside can name, is then a variable of its own
+  // that starts with the global's initial value, which SROA makes values.
+  // Constants stay: reading them needs no state.
+  // (LLVM's GlobalOpt does this only where the initial value is never
+  // read.)
+  if (!Entry.use_empty())
+    return;
+  auto OnlyEntry = [&](const Value *V, auto &Self) -> bool {
+    for (const User *U : V->users()) {
+      if (auto *I = dyn_cast<Instruction>(U)) {
+        if (I->getFunction() != &Entry)
+          return false;
+      } else if (!isa<ConstantExpr>(U) || !Self(U, Self)) {
+        return false;
+      }
+    }
+    return true;
+  };
+  std::vector<GlobalVariable *> Local;
+  for (GlobalVariable &G : M.globals())
+    if (G.hasLocalLinkage() && !G.isConstant() &&
+        G.hasDefinitiveInitializer() && !G.isExternallyInitialized() &&
+        !G.isThreadLocal() &&
+        G.getAddressSpace() == M.getDataLayout().getAllocaAddrSpace() &&
+        !G.use_empty() && OnlyEntry(&G, OnlyEntry))
+      Local.push_back(&G);
+  if (Local.empty())
+    return;
+  Instruction *At = &*Entry.getEntryBlock().getFirstInsertionPt();
+  for (GlobalVariable *G : Local) {
+    convertUsersOfConstantsToInstructions({G}, &Entry);
+    auto *Var = new AllocaInst(G->getValueType(),
+                               M.getDataLayout().getAllocaAddrSpace(), nullptr,
+                               G->getAlign().valueOrOne(), G->getName(), At);
+    new StoreInst(G->getInitializer(), Var, /*isVolatile=*/false,
+                  G->getAlign().valueOrOne(), At);
+    G->replaceAllUsesWith(Var);
+    G->eraseFromParent();
+  }
+  FunctionAnalysisManager FAM;
+  PassBuilder PB;
+  PB.registerFunctionAnalyses(FAM);
+  FunctionPassManager FPM;
+  FPM.addPass(SROAPass(SROAOptions::PreserveCFG));
+  FPM.run(Entry, FAM);
 }
 
 } // namespace quelmar

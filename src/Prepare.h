@@ -10,6 +10,7 @@
 #define QUELMAR_PREPARE_H
 
 namespace llvm {
+class Function;
 class Module;
 } // namespace llvm
 
@@ -40,6 +41,11 @@ void expandMemoryLoops(llvm::Module &M);
 /// reductions into element-wise steps; vectors remain only where they
 /// cross into or out of what is not split (calls, bit casts to scalars).
 void scalarizeVectors(llvm::Module &M);
+
+/// For the Horn clauses, whose predicates hold values but not memory: the
+/// globals that only Entry uses become its variables, and SROA makes them
+/// values, where Entry runs once per run (nothing calls it).
+void localizeGlobals(llvm::Module &M, llvm::Function &Entry);
 
 } // namespace quelmar
 

@@ -117,19 +117,25 @@ bool isExternalCall(const Instruction &I) {
   return Callee && Callee->isDeclaration() && !Callee->isIntrinsic();
 }
 
-std::optional<std::string> SMT2Function::sortOf(Type *T) const {
-  if (isBool(T))
+std::optional<std::string> scalarSort(Type *T, const DataLayout &DL) {
+  if (T->isIntegerTy(1))
     return std::string("Bool");
   if (T->isIntegerTy() || T->isPointerTy() || T->isFloatingPointTy())
-    return "(_ BitVec " + std::to_string(widthOf(T)) + ")";
+    return "(_ BitVec " + std::to_string(scalarWidth(T, DL)) + ")";
   return std::nullopt;
 }
 
-unsigned SMT2Function::widthOf(Type *T) const {
+unsigned scalarWidth(Type *T, const DataLayout &DL) {
   if (T->isPointerTy())
     return DL.getPointerSizeInBits(T->getPointerAddressSpace());
   return T->getPrimitiveSizeInBits().getFixedValue();
 }
+
+std::optional<std::string> SMT2Function::sortOf(Type *T) const {
+  return scalarSort(T, DL);
+}
+
+unsigned SMT2Function::widthOf(Type *T) const { return scalarWidth(T, DL); }
 
 void SMT2Function::declare(const std::string &Name, const std::string &Sort) {
   Out << "(declare-fun " << Name << " () " << Sort << ")\n";

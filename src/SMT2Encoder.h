@@ -15,12 +15,14 @@
 
 #include "llvm/ADT/ArrayRef.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace llvm {
 class CallBase;
 class Instruction;
+class Type;
 class Value;
 class DataLayout;
 class Function;
@@ -107,6 +109,12 @@ struct ScriptTheories {
                   : (Floats ? "QF_BVFP" : "QF_BV");
   }
 };
+
+/// The sort of a value of an integer, pointer or floating-point type (its
+/// bits), or none for other types; and its width.
+std::optional<std::string> scalarSort(llvm::Type *T,
+                                      const llvm::DataLayout &DL);
+unsigned scalarWidth(llvm::Type *T, const llvm::DataLayout &DL);
 
 /// What a value of a sorted type holds where the function's runs end: its
 /// term and the condition under which it is poison.

@@ -186,11 +186,36 @@ std::vector<Function *> calledFrom(Module &M, Function *Entry,
   return Called;
 }
 
+std::vector<Function *> recursiveFunctions(Module &M, Function *Entry,
+                                           const MarkerNames &Markers) {
+  // F is on a cycle when a function that F calls may call F again.
+  DenseMap<Function *, DenseSet<Function *>> Reaches;
+  auto reaches = [&](Function *G, Function *F) {
+    auto [It, New] = Reaches.try_emplace(G);
+    if (New)
+      for (Function *H : calledFrom(M, G, Markers))
+        It->second.insert(H);
+    return It->second.count(F) != 0;
+  };
+  std::vector<Function *> Recursive;
+  for (Function *F : calledFrom(M, Entry, Markers)) {
+    bool OnCycle = false;
+    for (Instruction &I : instructions(*F))
+      if (auto *Call = dyn_cast<CallBase>(&I))
+        for (Function *G : callees(M, Markers, *Call))
+          OnCycle |= reaches(G, F);
+    if (OnCycle)
+      Recursive.push_back(F);
+  }
+  return Recursive;
+}
+
 bool inlineIntoEntry(Module &M, Function *F, const MarkerNames &Markers,
                      std::optional<unsigned> Depth, Function *Cut,
-                     uint64_t MaxInstructions, raw_ostream &Diag) {
+                     uint64_t MaxInstructions, raw_ostream &Diag,
+                     ArrayRef<Function *> Kept) {
   std::vector<Function *> Cycle;
-  if (!Depth && findRecursion(M, Markers, F, Cycle)) {
+  if (!Depth && Kept.empty() && findRecursion(M, Markers, F, Cycle)) {
     Diag << "quelmar: --entry " << printableText(F->getName())
          << ": recursive calls are followed only to a bound (--unwind N): ";
     for (size_t K = 0; K < Cycle.size(); ++K)
@@ -251,6 +276,10 @@ bool inlineIntoEntry(Module &M, Function *F, const MarkerNames &Markers,
       if (Targets.empty())
         continue;
       Function *Callee = Targets.front();
+      if (llvm::is_contained(Kept, Callee)) {
+        Call->setMetadata(Done, MDNode::get(Ctx, {}));
+        continue;
+      }
       if (Depth && timesOnChain(H, Callee) > *Depth) {
         ToCut.push_back({WeakVH(Call), Callee});
         continue;

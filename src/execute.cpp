@@ -76,12 +76,24 @@ int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
                      Diag))
       return 1;
   }
+  // The Horn clauses follow recursion with a summary of each recursive
+  // function: those keep their calls, and have theirs inlined.
+  std::vector<Function *> Summarized;
+  if (Options.Horn && Entry)
+    Summarized = recursiveFunctions(M, Entry, Markers);
   if (Entry && !inlineIntoEntry(M, Entry, Markers, Options.Unwind.All, Cut,
-                                Options.MaxInstructions, Diag))
+                                Options.MaxInstructions, Diag, Summarized))
     return 1;
+  for (Function *F : Summarized)
+    if (F != Entry &&
+        !inlineIntoEntry(M, F, Markers, std::nullopt, Cut,
+                         Options.MaxInstructions, Diag, Summarized))
+      return 1;
   // The clauses cut each cycle at its header: every cycle must have one.
-  if (Options.Horn)
+  if (Options.Horn) {
+    localizeGlobals(M, *Entry);
     makeReducible(M);
+  }
   if (Options.Prepared)
     M.print(*Options.Prepared, nullptr);
   if (Options.State) {
@@ -100,8 +112,9 @@ int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
   SMT2.MallocMayFail = Options.MallocMayFail;
   bool Written =
       Options.Format == OutputFormat::SMTLIB1 ? SMTBackend(Out, Diag).write(M)
-      : Options.Horn ? writeHornClauses(M, Out, Diag, Options.InputName, SMT2)
-                     : SMT2Backend(Out, Diag, Options.InputName, SMT2).write(M);
+      : Options.Horn
+          ? writeHornClauses(M, Out, Diag, Options.InputName, SMT2, Summarized)
+          : SMT2Backend(Out, Diag, Options.InputName, SMT2).write(M);
   return Written ? 0 : 1;
 }
 

@@ -36,6 +36,15 @@ config.substitutions.append(
         % (sys.executable, os.path.join(inputs, "verdict.py"), os.path.join(os.path.dirname(config.test_source_root), "include")),
     )
 )
+# The Horn check of a C program (tests/Inputs/horn.py): compiled, translated
+# with --smt2 --horn, and z3's answer.
+config.substitutions.append(
+    (
+        "%horn",
+        "%s %s %%s %s %%t"
+        % (sys.executable, os.path.join(inputs, "horn.py"), os.path.join(os.path.dirname(config.test_source_root), "include")),
+    )
+)
 
 if config.quelmar_sanitized:
     config.available_features.add("sanitized")
