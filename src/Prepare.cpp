@@ -147,13 +147,12 @@ void scalarizeVectors(Module &M) {
 }
 
 void localizeGlobals(Module &M, Function &Entry) {
-  // The entry runs once per run when nothing calls it: recursion is
-  // refused before, and its address is not taken. A global that only it
-  // uses, and that nothing outside can name, is then a variable of its own
-  // that starts with the global's initial value, which SROA makes values.
-  // Constants stay: reading them needs no state.
-  // (LLVM's GlobalOpt does this only where the initial value is never
-  // read.)
+  // The entry runs once per run when nothing calls it (nor takes its
+  // address). A global that only it uses, and that nothing outside can
+  // name, is then a variable of its own that starts with the global's
+  // initial value, which SROA makes values. Constants stay: reading them
+  // needs no state. (LLVM's GlobalOpt does this only where the initial
+  // value is never read.)
   if (!Entry.use_empty())
     return;
   auto OnlyEntry = [&](const Value *V, auto &Self) -> bool {
