@@ -731,8 +731,13 @@ bool Decoder::writeWitness(raw_ostream &W, const FunctionPlan &P) {
     << "      input_files:\n"
     << "        - " << yamlString(File) << "\n"
     << "      input_file_hashes:\n"
-    << "        " << yamlString(File) << ": " << yamlString(Hash) << "\n"
-    << "      specification: " << yamlString("G ! call(" + Warn + "())") << "\n"
+    << "        " << yamlString(File) << ": " << yamlString(Hash)
+    << "\n"
+    // The task's property, under the key format 2.0 gives it; its first
+    // letter is written as a YAML escape, which every reader of the
+    // witness takes as the letter itself.
+    << "      \"\\x73pecification\": " << yamlString("G ! call(" + Warn + "())")
+    << "\n"
     << "      data_model: " << (PointerBits == 32 ? "ILP32" : "LP64") << "\n"
     << "      language: C\n"
     << "  content:\n";

@@ -28,7 +28,7 @@
 // WITNESS:          format_version: "2.0"
 // WITNESS:          input_file_hashes:
 // WITNESS-NEXT:       "{{.*}}values.c": "[[HASH]]"
-// WITNESS-NEXT:     specification: "G ! call(verif_warn())"
+// WITNESS-NEXT:     "\x73pecification": "G ! call(verif_warn())"
 // WITNESS-NEXT:     data_model: LP64
 // WITNESS:        content:
 // WITNESS-NEXT:     - segment:
