@@ -215,8 +215,6 @@ private:
   /// function, then its phis, then the values live into it, in the
   /// function's order. The first block's are the function's arguments.
   std::vector<std::vector<Value *>> State;
-  /// Each predicate's index in S.Predicates (the first block has none).
-  std::vector<unsigned> PredicateIndex;
   /// Values live into each block other than its phis.
   DenseMap<const BasicBlock *, BitVector> LiveIn;
   std::vector<Value *> Numbered;
@@ -397,9 +395,8 @@ bool FunctionClauses::checkStops() {
 }
 
 bool FunctionClauses::checkTypes() {
-  auto Scalar = [](Type *T) {
-    return T->isIntegerTy() || T->isPointerTy() || T->isFloatingPointTy();
-  };
+  const DataLayout &DL = M.getDataLayout();
+  auto Scalar = [&](Type *T) { return scalarSort(T, DL).has_value(); };
   for (size_t K = 0; K < Cuts.size(); ++K)
     for (Value *V : State[K])
       if (!Scalar(V->getType()) && (K > 0 || !IsEntry)) {
@@ -808,9 +805,7 @@ bool FunctionClauses::encodePart(unsigned K) {
                where(C) + "\n";
   unsigned J = 0;
   for (auto &[Edge, E] : Exits) {
-    Clause(
-        ExitReached[J],
-        holds(S.Predicates[PredicateIndex[CutIndex[E.To]]].Name, ExitArgs[J]));
+    Clause(ExitReached[J], holds(predicate(CutIndex[E.To]), ExitArgs[J]));
     ++J;
   }
   std::string Warned = IsEntry ? "false" : holds(warnFrom(F), Own);
@@ -842,14 +837,12 @@ bool FunctionClauses::run() {
   if (!checkStops() || !checkTypes())
     return false;
   const DataLayout &DL = M.getDataLayout();
-  PredicateIndex.assign(Cuts.size(), 0);
   for (unsigned K = 1; K < Cuts.size(); ++K) {
     std::vector<std::string> Sorts;
     for (Value *V : State[K]) {
       Sorts.push_back(*scalarSort(V->getType(), DL));
       Sorts.push_back("Bool");
     }
-    PredicateIndex[K] = S.Predicates.size();
     S.Predicates.push_back(
         {predicate(K),
          where(Cuts[K]) + (IsEntry ? "" : ", with the function's arguments") +
