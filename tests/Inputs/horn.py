@@ -65,28 +65,15 @@ def ask_z3(path, seconds):
 
 
 def main():
-    program, include, prefix = sys.argv[1:4]
-    extra = sys.argv[4:]
-    flags = []
-    if "--quelmar" in extra:
-        at = extra.index("--quelmar")
-        extra, flags = extra[:at], extra[at + 1:]
+    program, include, prefix, extra, passes, flags = replay.program_arguments(sys.argv[1:])
     seconds = 10
     if "--timeout" in extra:
         at = extra.index("--timeout")
         seconds = int(extra[at + 1])
         extra = extra[:at] + extra[at + 2:]
-    passes = [e[len("--opt="):] for e in extra if e.startswith("--opt=")]
-    extra = [e for e in extra if not e.startswith("--opt=")]
     ll, smt2 = prefix + ".ll", prefix + ".horn.smt2"
-    subprocess.run(
-        ["clang-19", "-O1", "-fno-discard-value-names", "-I", include, "-emit-llvm", "-S", program, "-o", ll]
-        + extra,
-        check=True,
-    )
-    for p in passes:
-        subprocess.run(["opt-19", "-S", "-passes=" + p, ll, "-o", ll], check=True)
-    warns = ["verif_warn"] + [n for n, k in replay.marker_names(flags).items() if k == "warn"]
+    replay.compile_program(program, include, ll, extra, passes)
+    warns = replay.warn_names(flags)
     text = open(ll, encoding="utf-8").read()
     wanted = "NO-WARN-CALL" not in open(program, encoding="utf-8").read()
     if wanted and not any(f in ADDS_WARNS for f in flags):

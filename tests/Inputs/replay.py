@@ -81,6 +81,36 @@ def smt_name(name):
                    for b in data)
 
 
+def program_arguments(argv):
+    """PROGRAM INCLUDE PREFIX [clang arguments and --opt=PASSES ...]
+    [--quelmar ARGS ...], as the test scripts take them: the program, the
+    include directory, the prefix of the files they make, clang's
+    arguments, opt-19's pipelines and quelmar's arguments."""
+    program, include, prefix = argv[:3]
+    extra = argv[3:]
+    flags = []
+    if "--quelmar" in extra:
+        at = extra.index("--quelmar")
+        extra, flags = extra[:at], extra[at + 1:]
+    passes = [e[len("--opt="):] for e in extra if e.startswith("--opt=")]
+    extra = [e for e in extra if not e.startswith("--opt=")]
+    return program, include, prefix, extra, passes, flags
+
+
+def compile_program(program, include, ll, extra, passes):
+    """The program compiled to textual IR at ll (clang-19 -O1 and extra),
+    then each opt-19 pipeline of passes run over it in turn."""
+    subprocess.run(["clang-19", "-O1", "-fno-discard-value-names", "-I", include, "-emit-llvm",
+                    "-S", program, "-o", ll] + extra, check=True)
+    for p in passes:
+        subprocess.run(["opt-19", "-S", "-passes=" + p, ll, "-o", ll], check=True)
+
+
+def warn_names(args):
+    """The functions whose calls are warns under quelmar's arguments."""
+    return ["verif_warn"] + [n for n, k in marker_names(args).items() if k == "warn"]
+
+
 def marker_names(args):
     """{function: "warn", "stop" or "assume"} that quelmar's arguments take
     by name; "verif_assume" for verif_assume, an assumption where its

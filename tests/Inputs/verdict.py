@@ -44,23 +44,10 @@ sys.path.insert(0, os.path.dirname(__file__))
 import replay  # noqa: E402
 import solve  # noqa: E402
 
-program, include, prefix = sys.argv[1:4]
-extra = sys.argv[4:]
-flags = []
-if "--quelmar" in extra:
-    at = extra.index("--quelmar")
-    extra, flags = extra[:at], extra[at + 1:]
-warns = ["verif_warn"] + [n for n, k in replay.marker_names(flags).items() if k == "warn"]
+program, include, prefix, extra, passes, flags = replay.program_arguments(sys.argv[1:])
+warns = replay.warn_names(flags)
 ll, smt2 = prefix + ".ll", prefix + ".smt2"
-passes = [e[len("--opt="):] for e in extra if e.startswith("--opt=")]
-extra = [e for e in extra if not e.startswith("--opt=")]
-subprocess.run(
-    ["clang-19", "-O1", "-fno-discard-value-names", "-I", include, "-emit-llvm",
-     "-S", program, "-o", ll] + extra,
-    check=True,
-)
-for p in passes:
-    subprocess.run(["opt-19", "-S", "-passes=" + p, ll, "-o", ll], check=True)
+replay.compile_program(program, include, ll, extra, passes)
 text = open(ll, encoding="utf-8").read()
 if "NO-WARN-CALL" not in open(program, encoding="utf-8").read():
     calls = [l for l in text.splitlines()
