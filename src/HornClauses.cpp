@@ -27,6 +27,7 @@
 #include "llvm/ADT/MapVector.h"
 #include "llvm/ADT/PostOrderIterator.h"
 #include "llvm/Analysis/CFG.h"
+#include "llvm/Analysis/TargetLibraryInfo.h"
 #include "llvm/Analysis/ValueTracking.h"
 #include "llvm/IR/CFG.h"
 #include "llvm/IR/Function.h"
@@ -36,6 +37,7 @@
 #include "llvm/IR/Module.h"
 #include "llvm/IR/Verifier.h"
 #include "llvm/Support/raw_ostream.h"
+#include "llvm/TargetParser/Triple.h"
 #include "llvm/Transforms/Utils/BasicBlockUtils.h"
 #include "llvm/Transforms/Utils/Cloning.h"
 #include "llvm/Transforms/Utils/ValueMapper.h"
@@ -107,6 +109,8 @@ struct Exit {
   BasicBlock *From, *To;
   BasicBlock *Block = nullptr;
 };
+
+using Exits = MapVector<std::pair<BasicBlock *, BasicBlock *>, Exit>;
 
 /// A predicate of the script, and the comment line that says what it holds.
 struct Predicate {
@@ -187,6 +191,22 @@ private:
   bool checkStops();
   bool checkTypes();
   bool encodePart(unsigned K);
+  void partBlocks(unsigned K, std::vector<BasicBlock *> &Blocks,
+                  DenseSet<const BasicBlock *> &InPart, Exits &Out);
+  /// Whether the parts after the first keep state in memory; if so, finds
+  /// the objects their predicates carry. False where it refuses.
+  bool findMemory();
+  /// The memory terms in the order of the predicates' objects, from a
+  /// part's objects and its terms in their order.
+  bool memoryInOrder(const MemoryFrame &Frame,
+                     const std::vector<std::string> &Terms,
+                     std::vector<std::string> &Ordered);
+  /// Whether the object's bytes are carried: not a function's or a
+  /// constant's.
+  static bool carriesBytes(const Value *V) {
+    auto *GV = dyn_cast<GlobalVariable>(V);
+    return !isa<Function>(V) && !(GV && GV->isConstant());
+  }
   std::string where(const BasicBlock *B);
   std::string predicate(unsigned K) const {
     if (IsEntry)
@@ -219,6 +239,13 @@ private:
   DenseMap<const BasicBlock *, BitVector> LiveIn;
   std::vector<Value *> Numbered;
   DenseMap<const Value *, unsigned> Number;
+  /// Whether the predicates carry the memory: the globals and allocas of
+  /// the function that are its objects, and their sorts, in order.
+  bool Framed = false;
+  std::vector<const GlobalObject *> Globals;
+  std::vector<AllocaInst *> Allocas;
+  std::vector<const Value *> Objects;
+  std::vector<std::string> MemorySorts;
 };
 
 /// The predicate of Name applied to Args.
@@ -418,6 +445,99 @@ bool FunctionClauses::checkTypes() {
   return true;
 }
 
+bool FunctionClauses::findMemory() {
+  for (unsigned K = 1; K < Cuts.size() && IsEntry && !Framed; ++K) {
+    std::vector<BasicBlock *> Blocks;
+    DenseSet<const BasicBlock *> InPart;
+    Exits Out;
+    partBlocks(K, Blocks, InPart, Out);
+    std::vector<Value *> Carried = State[K];
+    for (auto &[Edge, E] : Out)
+      Carried.insert(Carried.end(), State[CutIndex[E.To]].begin(),
+                     State[CutIndex[E.To]].end());
+    Framed = !constantReads(Blocks, Carried) ||
+             llvm::any_of(Blocks, [](BasicBlock *B) {
+               return llvm::any_of(
+                   *B, [](Instruction &I) { return isa<MemIntrinsic>(I); });
+             });
+  }
+  if (!Framed)
+    return true;
+  // The objects are those of the whole program, but for heap blocks: every
+  // alloca is made once, at the start.
+  auto Refuse = [&](const std::string &What) {
+    Diag << "quelmar: --horn: " << What
+         << ", which the predicates do not carry across a loop (the bounded "
+            "check can, to a bound)\n";
+    return false;
+  };
+  TargetLibraryInfoImpl TLII(Triple(M.getTargetTriple()));
+  TargetLibraryInfo TLI(TLII);
+  for (BasicBlock &B : F)
+    for (Instruction &I : B) {
+      if (auto *A = dyn_cast<AllocaInst>(&I)) {
+        if (!A->isStaticAlloca())
+          return Refuse("the alloca '" + Display.displayName(A) + "' in " +
+                        where(&B) + " makes objects as the run goes on");
+        Allocas.push_back(A);
+      }
+      auto *Call = dyn_cast<CallBase>(&I);
+      Function *G = Call ? Call->getCalledFunction() : nullptr;
+      LibFunc Lib;
+      if (G && TLI.getLibFunc(*G, Lib) &&
+          (Lib == LibFunc_malloc || Lib == LibFunc_calloc ||
+           Lib == LibFunc_realloc || Lib == LibFunc_free))
+        return Refuse("the call of '" + printableText(G->getName()) + "' in " +
+                      where(&B) + " works on heap blocks");
+    }
+  Globals = globalObjectsUsed(F);
+  Objects.assign(Globals.begin(), Globals.end());
+  Objects.insert(Objects.end(), Allocas.begin(), Allocas.end());
+  const DataLayout &DL = M.getDataLayout();
+  std::string Address =
+      "(_ BitVec " + std::to_string(DL.getPointerSizeInBits(0)) + ")";
+  std::string Bytes = "(Array " + Address + " (_ BitVec 8))";
+  std::string Flags = "(Array " + Address + " Bool)";
+  for (const Value *O : Objects) {
+    MemorySorts.push_back(Address);
+    if (carriesBytes(O))
+      MemorySorts.insert(MemorySorts.end(), {Bytes, Flags, Flags});
+  }
+  MemorySorts.insert(MemorySorts.end(), {Bytes, Flags});
+  // An alloca is the same object in every part: a part after the first
+  // makes it again, from the state given.
+  for (std::vector<Value *> &Values : State)
+    llvm::erase_if(Values, [](Value *V) { return isa<AllocaInst>(V); });
+  return true;
+}
+
+bool FunctionClauses::memoryInOrder(const MemoryFrame &Frame,
+                                    const std::vector<std::string> &Terms,
+                                    std::vector<std::string> &Ordered) {
+  std::vector<std::vector<std::string>> Each(Objects.size());
+  size_t Next = 0;
+  for (const Value *V : Frame.Objects) {
+    const Value *Whole = Frame.Origin.lookup(V);
+    auto It = llvm::find(Objects, Whole ? Whole : V);
+    size_t Count = carriesBytes(V) ? 4 : 1;
+    if (It == Objects.end() || Next + Count > Terms.size())
+      return false;
+    Each[It - Objects.begin()].assign(Terms.begin() + Next,
+                                      Terms.begin() + Next + Count);
+    Next += Count;
+  }
+  Ordered.clear();
+  for (std::vector<std::string> &Terms : Each) {
+    if (Terms.empty())
+      return false;
+    Ordered.insert(Ordered.end(), Terms.begin(), Terms.end());
+  }
+  if (Next + 2 != Terms.size())
+    return false;
+  Ordered.insert(Ordered.end(), Terms.begin() + Next, Terms.end());
+  return true;
+}
+
 void FunctionClauses::declareSummary() {
   const DataLayout &DL = M.getDataLayout();
   std::vector<std::string> Args;
@@ -485,21 +605,30 @@ void FunctionClauses::declareSummary() {
   S.StandIn[&F] = D;
 }
 
+void FunctionClauses::partBlocks(unsigned K, std::vector<BasicBlock *> &Blocks,
+                                 DenseSet<const BasicBlock *> &InPart,
+                                 Exits &Out) {
+  BasicBlock *C = Cuts[K];
+  Blocks = {C};
+  InPart = {C};
+  for (size_t I = 0; I < Blocks.size(); ++I)
+    for (BasicBlock *Succ : successors(Blocks[I])) {
+      if (CutIndex.count(Succ))
+        Out.insert({{Blocks[I], Succ}, Exit{Blocks[I], Succ}});
+      else if (InPart.insert(Succ).second)
+        Blocks.push_back(Succ);
+    }
+}
+
 bool FunctionClauses::encodePart(unsigned K) {
   BasicBlock *C = Cuts[K];
   LLVMContext &Ctx = M.getContext();
 
   // The blocks a run takes from C up to the next cut point.
-  std::vector<BasicBlock *> Blocks{C};
-  DenseSet<const BasicBlock *> InPart{C};
-  MapVector<std::pair<BasicBlock *, BasicBlock *>, Exit> Exits;
-  for (size_t I = 0; I < Blocks.size(); ++I)
-    for (BasicBlock *Succ : successors(Blocks[I])) {
-      if (CutIndex.count(Succ))
-        Exits.insert({{Blocks[I], Succ}, Exit{Blocks[I], Succ}});
-      else if (InPart.insert(Succ).second)
-        Blocks.push_back(Succ);
-    }
+  std::vector<BasicBlock *> Blocks;
+  DenseSet<const BasicBlock *> InPart;
+  Exits Exits;
+  partBlocks(K, Blocks, InPart, Exits);
   // A value live into C and defined again on the way from C to a cut point
   // would need a phi the clone does not have (a cycle entered in its
   // middle: the cycles are made loops before this).
@@ -514,7 +643,7 @@ bool FunctionClauses::encodePart(unsigned K) {
 
   // A part after the first keeps no memory, but may read constants.
   std::optional<std::vector<const GlobalVariable *>> Constants;
-  if (K > 0 || !IsEntry) {
+  if ((K > 0 || !IsEntry) && !Framed) {
     std::vector<Value *> Carried = State[K];
     for (auto &[Edge, E] : Exits)
       Carried.insert(Carried.end(), State[CutIndex[E.To]].begin(),
@@ -560,9 +689,47 @@ bool FunctionClauses::encodePart(unsigned K) {
     if (Inputs[I]->hasName())
       R->getArg(I)->setName(Inputs[I]->getName());
   }
+  // With memory: the objects of the whole function, the same in every
+  // part; a part after the first makes its allocas again, at its start.
+  MemoryFrame Frame;
+  Frame.Given = K > 0;
+  if (Framed) {
+    Frame.Globals = Globals;
+    Instruction *Before = &*Start->getFirstInsertionPt();
+    for (AllocaInst *A : Allocas) {
+      if (K > 0) {
+        Instruction *Copy = A->clone();
+        Copy->insertBefore(Before);
+        Copy->setName(A->getName());
+        VMap[A] = Copy;
+      }
+      Frame.Origin[VMap[A]] = A;
+    }
+    // Where the pointers handed in point, as the whole function says.
+    for (unsigned I = 0; I < Inputs.size(); ++I) {
+      if (!Inputs[I]->getType()->isPointerTy())
+        continue;
+      SmallVector<const Value *, 4> Under;
+      getUnderlyingObjects(Inputs[I], Under, nullptr, /*MaxLookup=*/0);
+      MemoryFrame::Into Into;
+      for (const Value *U : Under) {
+        auto *A = dyn_cast<AllocaInst>(U);
+        if (isa<ConstantPointerNull>(U))
+          continue;
+        if (A && llvm::is_contained(Allocas, A))
+          Into.Objects.push_back(VMap[A]);
+        else if (isa<GlobalObject>(U) && llvm::is_contained(Objects, U))
+          Into.Objects.push_back(U);
+        else
+          Into.Unknown = true;
+      }
+      Frame.PointsInto[R->getArg(I)] = Into;
+    }
+  }
   for (auto &[Edge, E] : Exits) {
     E.Block = BasicBlock::Create(Ctx, "", R);
     ReturnInst::Create(Ctx, E.Block);
+    Frame.At.push_back(E.Block);
   }
   for (BasicBlock *B : Blocks) {
     auto *NB = cast<BasicBlock>(VMap[B]);
@@ -692,7 +859,16 @@ bool FunctionClauses::encodePart(unsigned K) {
   std::vector<ValueTerms> Terms;
   ScriptTheories PartUses =
       encodeFunction(TextOut, Names, M.getDataLayout(), Markers, PartOptions,
-                     Added, Plans.front(), S.Approximations, Report, &Terms);
+                     Added, Plans.front(), S.Approximations, Report, &Terms,
+                     Framed ? &Frame : nullptr);
+  // The memory handed in and on, in the predicates' order.
+  std::vector<std::string> MemoryIn;
+  std::vector<std::vector<std::string>> MemoryOut(Exits.size());
+  bool Ordered =
+      !Framed || ((K == 0 || memoryInOrder(Frame, Frame.Start, MemoryIn)) &&
+                  Frame.AtEnd.size() == Exits.size());
+  for (size_t J = 0; Framed && Ordered && J < Exits.size(); ++J)
+    Ordered = memoryInOrder(Frame, Frame.AtEnd[J], MemoryOut[J]);
   std::vector<std::string> ExitReached, CallReached, CallReturned,
       ReturnReached;
   for (auto &[Edge, E] : Exits)
@@ -714,7 +890,13 @@ bool FunctionClauses::encodePart(unsigned K) {
       ConstantNames.push_back(Names.global(G));
   ConstantSymbols.insert(ConstantNames.begin(), ConstantNames.end());
   Restore();
-  if ((K > 0 || !IsEntry) && PartUses.Arrays && !Constants) {
+  if (!Ordered) {
+    Diag << "quelmar: --horn: internal error: the objects of memory of the "
+            "part of "
+         << where(C) << " are not the function's\n";
+    return false;
+  }
+  if ((K > 0 || !IsEntry) && PartUses.Arrays && !Constants && !Framed) {
     Diag << "quelmar: --horn: the "
          << (K ? "loop at " + where(C)
                : "recursive function '" + printableText(F.getName()) + "'")
@@ -731,7 +913,7 @@ bool FunctionClauses::encodePart(unsigned K) {
          << where(C) << " cannot be read back\n";
     return false;
   }
-  if (K > 0 || !IsEntry)
+  if ((K > 0 || !IsEntry) && !Framed)
     for (auto &[Symbol, Sort] : Part.Symbols)
       if (StringRef(Symbol).starts_with("g@") &&
           !ConstantSymbols.count(Symbol)) {
@@ -758,12 +940,19 @@ bool FunctionClauses::encodePart(unsigned K) {
   size_t Next = 0;
   std::vector<std::string> InputArgs = Pair(Next, Inputs.size());
   std::vector<std::string> Body;
-  if (K > 0)
-    Body.push_back(holds(predicate(K), InputArgs));
+  if (K > 0) {
+    std::vector<std::string> Args = InputArgs;
+    Args.insert(Args.end(), MemoryIn.begin(), MemoryIn.end());
+    Body.push_back(holds(predicate(K), Args));
+  }
   Body.insert(Body.end(), Part.Facts.begin(), Part.Facts.end());
   std::vector<std::vector<std::string>> ExitArgs;
-  for (auto &[Edge, E] : Exits)
+  for (auto &[Edge, E] : Exits) {
     ExitArgs.push_back(Pair(Next, State[CutIndex[E.To]].size()));
+    ExitArgs.back().insert(ExitArgs.back().end(),
+                           MemoryOut[ExitArgs.size() - 1].begin(),
+                           MemoryOut[ExitArgs.size() - 1].end());
+  }
   // Each summarized call: returned or not, its arguments, its result.
   std::vector<std::vector<std::string>> CallArgs;
   std::vector<std::string> CallSums;
@@ -834,7 +1023,7 @@ bool FunctionClauses::run() {
   Display.startFunction(F, Index);
   findCutPoints();
   findLiveValues();
-  if (!checkStops() || !checkTypes())
+  if (!checkStops() || !checkTypes() || !findMemory())
     return false;
   const DataLayout &DL = M.getDataLayout();
   for (unsigned K = 1; K < Cuts.size(); ++K) {
@@ -843,10 +1032,12 @@ bool FunctionClauses::run() {
       Sorts.push_back(*scalarSort(V->getType(), DL));
       Sorts.push_back("Bool");
     }
+    Sorts.insert(Sorts.end(), MemorySorts.begin(), MemorySorts.end());
     S.Predicates.push_back(
         {predicate(K),
          where(Cuts[K]) + (IsEntry ? "" : ", with the function's arguments") +
-             ", its values and whether each is poison",
+             ", its values and whether each is poison" +
+             (Framed ? ", and the memory" : ""),
          Sorts});
   }
   for (unsigned K = 0; K < Cuts.size(); ++K)

@@ -273,6 +273,8 @@ ScriptTheories SMT2Function::encode(const FunctionPlan &Plan,
     }
     flushDeclarations();
   }
+  if (Frame)
+    handOverMemory();
   handOverApproximations(Plan);
   Theories.Arrays = UsesArrays;
   return Theories;
@@ -1251,15 +1253,15 @@ void printApproximation(raw_ostream &OS, const Approximation &A) {
   }
 }
 
-ScriptTheories encodeFunction(raw_ostream &Out, SMT2Names &Names,
-                              const DataLayout &DL,
-                              const MarkerNumbering &Markers,
-                              const SMT2Options &Options, CheckWarns &Warns,
-                              const FunctionPlan &Plan,
-                              std::vector<Approximation> &Approximate,
-                              ArrayRef<ReportedUse> Report,
-                              std::vector<ValueTerms> *Reported) {
-  return SMT2Function(Out, Names, DL, Markers, Options, Warns, Approximate)
+ScriptTheories
+encodeFunction(raw_ostream &Out, SMT2Names &Names, const DataLayout &DL,
+               const MarkerNumbering &Markers, const SMT2Options &Options,
+               CheckWarns &Warns, const FunctionPlan &Plan,
+               std::vector<Approximation> &Approximate,
+               ArrayRef<ReportedUse> Report, std::vector<ValueTerms> *Reported,
+               MemoryFrame *Frame) {
+  return SMT2Function(Out, Names, DL, Markers, Options, Warns, Approximate,
+                      Frame)
       .encode(Plan, Report, Reported);
 }
 

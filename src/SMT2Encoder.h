@@ -14,13 +14,16 @@
 #include "SMT2Plan.h"
 
 #include "llvm/ADT/ArrayRef.h"
+#include "llvm/ADT/DenseMap.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace llvm {
+class BasicBlock;
 class CallBase;
+class GlobalObject;
 class Instruction;
 class Type;
 class Value;
@@ -124,13 +127,55 @@ struct ValueTerms {
 /// A value, and the instruction that uses it.
 using ReportedUse = std::pair<llvm::Value *, llvm::Instruction *>;
 
+/// The memory of a part of a function cut at its loops (Horn clauses):
+/// every part has the whole function's objects, a part that does not start
+/// the run starts from any state of them, and the state at the end of
+/// given blocks is handed over, so that the state between parts can be
+/// carried by the predicates.
+struct MemoryFrame {
+  /// The globals that are objects of every part, used there or not.
+  std::vector<const llvm::GlobalObject *> Globals;
+  /// What values of the part stand for in the whole function: the allocas
+  /// copied, the arguments that hold its values. What escapes is told
+  /// there.
+  llvm::DenseMap<const llvm::Value *, const llvm::Value *> Origin;
+  /// Where the pointer arguments of the part point: into these objects
+  /// (values of the part), or, with Unknown, also wherever an address of
+  /// unknown origin may. An argument not here points anywhere.
+  struct Into {
+    std::vector<const llvm::Value *> Objects;
+    bool Unknown = false;
+  };
+  llvm::DenseMap<const llvm::Value *, Into> PointsInto;
+  /// The part starts from a state of the run that is given, not from the
+  /// start of the run.
+  bool Given = false;
+  /// The blocks at whose end the state is handed over.
+  std::vector<const llvm::BasicBlock *> At;
+
+  /// Out: the objects of the part, and its state, as terms: for each
+  /// object its base, and but for a function its bytes, which of them hold
+  /// poison and which have been written; then memory elsewhere and which of
+  /// its bytes hold poison. At the start (symbols, for a given state), and
+  /// at the end of each block of At.
+  std::vector<const llvm::Value *> Objects;
+  std::vector<std::string> Start;
+  std::vector<std::vector<std::string>> AtEnd;
+};
+
+/// The globals whose addresses F's instructions use (not as the function
+/// called), and those their initialisers name: the objects of memory that
+/// encoding F as the whole program gives it, but for what F makes.
+std::vector<const llvm::GlobalObject *>
+globalObjectsUsed(const llvm::Function &F);
+
 /// Writes the definitions of Plan's function to Out, its warns of the
 /// checks into Warns.Symbols, and appends its approximations to Approximate,
 /// ordered by block and instruction. Returns the theories the definitions
 /// use. With Reported, also the terms of the values Report, each as its
 /// use by the instruction paired with it would read it (an argument, a
 /// value that reaches a return), in order, with whatever they need
-/// declared.
+/// declared. With Frame, the memory is framed so.
 ScriptTheories encodeFunction(llvm::raw_ostream &Out, SMT2Names &Names,
                               const llvm::DataLayout &DL,
                               const MarkerNumbering &Markers,
@@ -138,7 +183,8 @@ ScriptTheories encodeFunction(llvm::raw_ostream &Out, SMT2Names &Names,
                               const FunctionPlan &Plan,
                               std::vector<Approximation> &Approximate,
                               llvm::ArrayRef<ReportedUse> Report = {},
-                              std::vector<ValueTerms> *Reported = nullptr);
+                              std::vector<ValueTerms> *Reported = nullptr,
+                              MemoryFrame *Frame = nullptr);
 
 } // namespace quelmar
 

@@ -111,9 +111,10 @@ class SMT2Function : public InstVisitor<SMT2Function> {
 public:
   SMT2Function(raw_ostream &Out, SMT2Names &Names, const DataLayout &DL,
                const MarkerNumbering &Markers, const SMT2Options &Checks,
-               CheckWarns &Warns, std::vector<Approximation> &Approximate)
+               CheckWarns &Warns, std::vector<Approximation> &Approximate,
+               MemoryFrame *Frame = nullptr)
       : Out(Out), Names(Names), DL(DL), Markers(Markers), Checks(Checks),
-        Warns(Warns), Approximate(Approximate) {}
+        Warns(Warns), Approximate(Approximate), Frame(Frame) {}
 
   /// Encodes Plan's function; returns the theories it uses. The terms of
   /// the values Report, if any, go to Reported.
@@ -405,6 +406,15 @@ private:
   /// Where an access may fall: objects, and -1 for memory elsewhere.
   using Targets = std::vector<int>;
   void startMemory(const FunctionPlan &Plan);
+  /// With a frame: a given state to start from, and the states handed over.
+  void startGivenMemory();
+  void handOverMemory();
+  /// Whether object K has bytes that a part hands on: not a function's,
+  /// not a constant's.
+  bool carriesBytes(unsigned K) const;
+  /// Declares the first flags of an object (none holds poison, none is
+  /// written): free but where read, or false everywhere with a frame.
+  void declareFirstFlags(const std::string &Name);
   /// The memory at the entry of the current block, from its edges.
   void joinMemory();
   /// Declares the base of object K, with its placement; when Reached is
@@ -494,6 +504,8 @@ private:
   /// Heap allocation calls of the function, with the index of their flag.
   DenseMap<const Value *, unsigned> HeapIndex;
   MemoryState Memory;
+  /// The state at the start, given (with a frame).
+  MemoryState StartState;
   DenseMap<const BasicBlock *, MemoryState> MemoryAtEnd;
   /// The state at each load, for its poison.
   DenseMap<const Value *, MemoryState> StateAtLoad;
@@ -556,6 +568,7 @@ private:
   const SMT2Options &Checks;
   CheckWarns &Warns;
   std::vector<Approximation> &Approximate;
+  MemoryFrame *Frame;
   Function *F = nullptr;
   /// The instruction being visited, and the one whose operands are being
   /// encoded (an earlier one while its poison condition is built).

@@ -114,6 +114,50 @@ bool addressEscapes(const Value *V) {
   return false;
 }
 
+/// The globals that the values visited name, and those their initialisers
+/// name (of constants only, unless All).
+class GlobalWalk {
+public:
+  explicit GlobalWalk(bool All) : All(All) {}
+  void visit(const Value *V) {
+    if (auto *C = dyn_cast<Constant>(V))
+      if (!isa<ConstantData>(C) && Seen.insert(C).second)
+        Work.push_back(C);
+  }
+  /// The variables, then the functions, in module order, so that a script
+  /// does not depend on the order of uses.
+  std::vector<const GlobalObject *> globals(const Module &M) {
+    while (!Work.empty()) {
+      const Constant *C = Work.pop_back_val();
+      if (auto *G = dyn_cast<GlobalValue>(C)) {
+        Used.insert(G);
+        if (auto *GV = dyn_cast<GlobalVariable>(G))
+          if (GV->hasInitializer() && (All || GV->isConstant()))
+            visit(GV->getInitializer());
+        if (auto *GA = dyn_cast<GlobalAlias>(G))
+          visit(GA->getAliasee());
+        continue;
+      }
+      for (const Use &Op : C->operands())
+        visit(Op.get());
+    }
+    std::vector<const GlobalObject *> Globals;
+    for (const GlobalVariable &G : M.globals())
+      if (Used.count(&G))
+        Globals.push_back(&G);
+    for (const Function &G : M)
+      if (Used.count(&G))
+        Globals.push_back(&G);
+    return Globals;
+  }
+
+private:
+  bool All;
+  SmallVector<const Constant *, 16> Work;
+  SmallPtrSet<const Constant *, 32> Seen;
+  SmallPtrSet<const GlobalValue *, 32> Used;
+};
+
 /// The smallest power of two at least A, as a number of low address bits
 /// that are zero.
 unsigned alignmentBits(uint64_t A) { return A > 1 ? Log2_64(A) : 0; }
@@ -518,9 +562,10 @@ SMT2Function::readBytes(Value *Ptr, const std::string &P, uint64_t N,
       if (What == Facet::Value && O >= 0 && !S.Init[O].empty()) {
         // A byte never written is zero, or undef: a value of this read's
         // own.
-        const std::string &First = NoInit[O];
-        flushDeclarations();
-        Out << "(assert (not (select " << First << " " << Index << ")))\n";
+        if (const std::string &First = NoInit[O]; !First.empty()) {
+          flushDeclarations();
+          Out << "(assert (not (select " << First << " " << Index << ")))\n";
+        }
         Byte = ite("(select " + S.Init[O] + " " + Index + ")", Byte,
                    Objects[O].Zero ? std::string("#x00")
                                    : declareFresh("(_ BitVec 8)"));
@@ -607,8 +652,7 @@ void SMT2Function::writeBytes(Value *Ptr, const std::string &P,
       std::string &First = NoPoison[O < 0 ? Objects.size() : O];
       if (First.empty()) {
         First = Names.memory();
-        flushDeclarations();
-        declare(First, ShadowSort);
+        declareFirstFlags(First);
       }
       Flags = First;
     }
@@ -659,8 +703,19 @@ const std::vector<unsigned> *SMT2Function::objectsOf(const Value *Ptr) {
     return Result->size() <= 64;
   };
   auto Known = ObjectIndex.find(Ptr);
+  auto Into = Frame ? Frame->PointsInto.find(Ptr)
+                    : DenseMap<const Value *, MemoryFrame::Into>::iterator();
   if (Known != ObjectIndex.end()) {
     Result = std::vector<unsigned>{Known->second};
+  } else if (Frame && Into != Frame->PointsInto.end()) {
+    // Where the whole function's value points (its objects made escaping
+    // where an address of unknown origin may be among them).
+    if (!Into->second.Unknown) {
+      Result = std::vector<unsigned>();
+      for (const Value *O : Into->second.Objects)
+        if (auto It = ObjectIndex.find(O); It != ObjectIndex.end())
+          Result->push_back(It->second);
+    }
   } else if (isa<ConstantPointerNull>(Ptr)) {
     Result = std::vector<unsigned>();
   } else if (auto *GEP = dyn_cast<GEPOperator>(Ptr)) {
@@ -760,6 +815,18 @@ void SMT2Function::checkAccess(Instruction &I, Value *Ptr, const std::string &P,
 // Memory of a function
 //===----------------------------------------------------------------------===//
 
+std::vector<const GlobalObject *> globalObjectsUsed(const Function &F) {
+  GlobalWalk Walk(/*All=*/true);
+  for (const BasicBlock &B : F)
+    for (const Instruction &I : B) {
+      auto *Call = dyn_cast<CallBase>(&I);
+      for (const Use &U : I.operands())
+        if (!Call || !Call->isCallee(&U))
+          Walk.visit(U.get());
+    }
+  return Walk.globals(*F.getParent());
+}
+
 void SMT2Function::startMemory(const FunctionPlan &Plan) {
   const Module &M = *F->getParent();
   PointerWidth = DL.getPointerSizeInBits(0);
@@ -769,23 +836,22 @@ void SMT2Function::startMemory(const FunctionPlan &Plan) {
   TLII = std::make_unique<TargetLibraryInfoImpl>(Triple(M.getTargetTriple()));
   TLI = std::make_unique<TargetLibraryInfo>(*TLII);
   bool Whole = Checks.Entry == F;
-  ClosedWorld = Whole;
+  // A part of a function sees only some of its code: what it cannot see
+  // may make addresses that the objects it knows do not hold.
+  ClosedWorld = Whole && !Frame;
   for (Argument &A : F->args())
     if (A.getType()->isPtrOrPtrVectorTy() && !A.use_empty())
       ClosedWorld = false;
 
   // The globals the function uses, and those their initialisers name; the
   // objects its instructions make.
-  SmallVector<const Constant *, 16> Work;
-  SmallPtrSet<const Constant *, 32> Seen;
-  SmallPtrSet<const GlobalValue *, 32> Used;
+  GlobalWalk Walk(Whole);
   std::vector<Instruction *> Made;
-  auto Visit = [&](const Value *V) {
-    if (auto *C = dyn_cast<Constant>(V))
-      if (!isa<ConstantData>(C) && Seen.insert(C).second)
-        Work.push_back(C);
-  };
-  bool HasMemory = false;
+  auto Visit = [&](const Value *V) { Walk.visit(V); };
+  bool HasMemory = Frame != nullptr;
+  if (Frame)
+    for (const GlobalObject *G : Frame->Globals)
+      Visit(G);
   for (BasicBlock *B : Plan.Order)
     for (Instruction &I : *B) {
       auto *Call = dyn_cast<CallBase>(&I);
@@ -818,21 +884,8 @@ void SMT2Function::startMemory(const FunctionPlan &Plan) {
           (!Kind && Call->getType()->isPtrOrPtrVectorTy()))
         ClosedWorld = false;
     }
-  while (!Work.empty()) {
-    const Constant *C = Work.pop_back_val();
-    if (auto *G = dyn_cast<GlobalValue>(C)) {
-      Used.insert(G);
-      if (auto *GV = dyn_cast<GlobalVariable>(G))
-        if (GV->hasInitializer() && (Whole || GV->isConstant()))
-          Visit(GV->getInitializer());
-      if (auto *GA = dyn_cast<GlobalAlias>(G))
-        Visit(GA->getAliasee());
-      continue;
-    }
-    for (const Use &Op : C->operands())
-      Visit(Op.get());
-  }
-  for (const GlobalValue *G : Used)
+  std::vector<const GlobalObject *> Globals = Walk.globals(M);
+  for (const GlobalObject *G : Globals)
     if (isa<Function>(G) && addressEscapes(G))
       CallsBack = true;
 
@@ -840,7 +893,8 @@ void SMT2Function::startMemory(const FunctionPlan &Plan) {
   // order of uses; then the objects of the instructions, in the order the
   // blocks are written.
   auto Add = [&](const Value *V, std::string Base, uint64_t Size, bool Known) {
-    bool Escapes = CallsBack || addressEscapes(V);
+    const Value *Origin = Frame ? Frame->Origin.lookup(V) : nullptr;
+    bool Escapes = CallsBack || addressEscapes(Origin ? Origin : V);
     if (auto *G = dyn_cast<GlobalValue>(V))
       Escapes |= !G->hasLocalLinkage();
     auto *GV = dyn_cast<GlobalVariable>(V);
@@ -849,13 +903,6 @@ void SMT2Function::startMemory(const FunctionPlan &Plan) {
     Objects.push_back({V, std::move(Base), pointerLiteral(Size), Size, -1,
                        Known, Visible, Escapes, false, false});
   };
-  std::vector<const GlobalObject *> Globals;
-  for (const GlobalVariable &G : M.globals())
-    if (Used.count(&G))
-      Globals.push_back(&G);
-  for (const Function &G : M)
-    if (Used.count(&G))
-      Globals.push_back(&G);
   for (const GlobalObject *G : Globals) {
     uint64_t Size = 1;
     bool Known = true;
@@ -905,10 +952,17 @@ void SMT2Function::startMemory(const FunctionPlan &Plan) {
            (Whole || GV->isConstant()) && GV->getInitializer()->isNullValue());
       if (!isa<AllocaInst>(O.V) && !Call && !O.Zero)
         continue;
-      NoInit[K] = Memory.Init[K] = Names.memory();
-      declare(NoInit[K], ShadowSort);
+      Memory.Init[K] = Names.memory();
+      if (Frame && Frame->Given && carriesBytes(K)) {
+        declare(Memory.Init[K], ShadowSort);
+      } else {
+        NoInit[K] = Memory.Init[K];
+        declareFirstFlags(NoInit[K]);
+      }
     }
   }
+  if (Frame)
+    startGivenMemory();
   for (unsigned K = 0; K < Globals.size(); ++K)
     placeObject(K, "");
   if (!HasMemory)
@@ -921,7 +975,8 @@ void SMT2Function::startMemory(const FunctionPlan &Plan) {
   for (unsigned K = 0; K < Globals.size(); ++K) {
     auto *GV = dyn_cast<GlobalVariable>(Globals[K]);
     if (!GV || !GV->hasDefinitiveInitializer() || GV->getAddressSpace() != 0 ||
-        !(Whole || GV->isConstant()) || Objects[K].Zero)
+        !(Whole || GV->isConstant()) || Objects[K].Zero ||
+        (Frame && Frame->Given && !GV->isConstant()))
       continue;
     std::vector<std::pair<uint64_t, std::string>> Bytes;
     initialBytes(GV->getInitializer(), 0, Bytes);
@@ -935,6 +990,79 @@ void SMT2Function::startMemory(const FunctionPlan &Plan) {
     Out << "))\n";
   }
   Current = Visited = nullptr;
+}
+
+bool SMT2Function::carriesBytes(unsigned K) const {
+  auto *GV = dyn_cast<GlobalVariable>(Objects[K].V);
+  return !isa<Function>(Objects[K].V) && !(GV && GV->isConstant());
+}
+
+void SMT2Function::declareFirstFlags(const std::string &Name) {
+  flushDeclarations();
+  if (Frame)
+    Out << "(define-fun " << Name << " () " << ShadowSort << " ((as const "
+        << ShadowSort << ") false))\n";
+  else
+    declare(Name, ShadowSort);
+}
+
+void SMT2Function::startGivenMemory() {
+  // A pointer that may hold an address of unknown origin, or one of these
+  // objects: they are among what such an address may point into.
+  for (auto &[Ptr, Into] : Frame->PointsInto)
+    if (Into.Unknown)
+      for (const Value *V : Into.Objects) {
+        MemoryObject &O = Objects[ObjectIndex.lookup(V)];
+        O.Escapes = true;
+        O.Visible |= carriesBytes(ObjectIndex.lookup(V));
+      }
+  if (!Frame->Given)
+    return;
+  // Any state: the bytes of each object, which hold poison, which have
+  // been written (made above), and the same elsewhere.
+  for (unsigned K = 0; K < Objects.size(); ++K)
+    if (carriesBytes(K)) {
+      Memory.Shadow[K] = Names.memory();
+      declare(Memory.Shadow[K], ShadowSort);
+    }
+  if (Memory.Elsewhere.empty()) {
+    Memory.Elsewhere = Names.memory();
+    declare(Memory.Elsewhere, ArraySort);
+  }
+  Memory.ElsewhereShadow = Names.memory();
+  declare(Memory.ElsewhereShadow, ShadowSort);
+  StartState = Memory;
+}
+
+void SMT2Function::handOverMemory() {
+  // The state as terms: no flags of poison are none, no written flags
+  // are all; memory elsewhere that the part does not have is any.
+  std::string NoneHolds = "((as const " + ShadowSort + ") false)";
+  std::string AllWritten = "((as const " + ShadowSort + ") true)";
+  auto Terms = [&](const MemoryState &S) {
+    std::vector<std::string> T;
+    for (unsigned K = 0; K < Objects.size(); ++K) {
+      T.push_back(Objects[K].Base);
+      if (!carriesBytes(K))
+        continue;
+      T.push_back(S.Bytes[K]);
+      T.push_back(S.Shadow[K].empty() ? NoneHolds : S.Shadow[K]);
+      T.push_back(S.Init[K].empty() ? AllWritten : S.Init[K]);
+    }
+    T.push_back(S.Elsewhere.empty() ? declareFresh(ArraySort) : S.Elsewhere);
+    T.push_back(S.ElsewhereShadow.empty() ? NoneHolds : S.ElsewhereShadow);
+    return T;
+  };
+  Frame->Objects.clear();
+  for (const MemoryObject &O : Objects)
+    Frame->Objects.push_back(O.V);
+  Frame->Start.clear();
+  if (Frame->Given)
+    Frame->Start = Terms(StartState);
+  Frame->AtEnd.clear();
+  for (const BasicBlock *B : Frame->At)
+    Frame->AtEnd.push_back(Terms(MemoryAtEnd[B]));
+  flushDeclarations();
 }
 
 void SMT2Function::joinMemory() {
@@ -977,8 +1105,7 @@ void SMT2Function::joinMemory() {
     std::string &Name = NoPoison[K];
     if (Name.empty()) {
       Name = Names.memory();
-      flushDeclarations();
-      declare(Name, ShadowSort);
+      declareFirstFlags(Name);
     }
     return Name;
   };

@@ -12,7 +12,10 @@
 // - With -DDEEP the warn needs x == 1000, a run of 1000 rounds that z3's
 //   Horn solver does not find in a second: no answer in the time left.
 // - With -DMEMORY the counters are an array indexed by an input, memory
-//   that the loop keeps: --horn refuses, and says why.
+//   that the loop keeps: the predicates carry it, and z3 proves it (the
+//   calls to input may write memory that the program does not know: the
+//   SAFE line says the clauses approximate).
+// - With -DHEAP the array is a heap block: --horn refuses, and says why.
 // - With -DBEFORE an array is used before the loop only (one of its two
 //   elements set to 1, by an input; the loop starts from their sum, and
 //   x = 2 - x keeps 1): the Horn clauses take it and z3 proves that the
@@ -22,7 +25,7 @@
 // expected answers of the bounded cases (BUG: the first warn after 13
 // inputs, six rounds up; the others: none).
 // RUN: rm -rf %t && mkdir -p %t && cd %t
-// RUN: for d in SAFE BUG MEMORY BEFORE; do \
+// RUN: for d in SAFE BUG MEMORY HEAP BEFORE; do \
 // RUN:   clang-19 -O1 -I %S/../../../include -Dmain=program -D$d %s %inputs/native.c -o $d.exe && \
 // RUN:   echo "native $d" && ./$d.exe --all 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1; \
 // RUN: done > native.txt
@@ -34,6 +37,8 @@
 // NATIVE-NOT:   warn after {{1[012]}} inputs
 // NATIVE:       warn after 13 inputs: 1 runs, the first 1 1 1 1 1 1 1 1 1 1 1 1 0
 // NATIVE-LABEL: native MEMORY
+// NATIVE-NEXT:  {{[0-9]+}} runs, 0 reach a warn
+// NATIVE-LABEL: native HEAP
 // NATIVE-NEXT:  {{[0-9]+}} runs, 0 reach a warn
 // NATIVE-LABEL: native BEFORE
 // NATIVE-NEXT:  {{[0-9]+}} runs, 0 reach a warn
@@ -82,18 +87,22 @@
 // CHECK-NEXT:  status 10
 //
 // The refusals, the time and z3 alone (cvc5 takes minutes on the bounded
-// questions of MEMORY's array). MEMORY: --horn refuses the loop and says
+// questions of the arrays). HEAP: --horn refuses the loop and says
 // why, no note of z3 (not asked). DEEP: the Horn question gets what the
 // bounded questions leave of --timeout, a second or two, and with half a
 // second nothing. Without --entry, --horn has no runs to follow.
-// RUN: quelmar-check -DMEMORY %s --entry main --unwind 4 > other.txt; echo "status $?" >> other.txt
+// RUN: quelmar-check -DMEMORY %s --entry main --unwind 4 > memory.txt; echo "status $?" >> memory.txt
+// RUN: FileCheck --check-prefix=MEMORY --input-file=memory.txt %s
+// MEMORY:      SAFE (proved for all runs): no run of {{.*}}check-horn.c reaches a warn without a stop (the Horn clauses approximate {{[1-9][0-9]*}} places: more runs than the program has, an invariant holds all the same)
+// MEMORY-NEXT: status 0
+// RUN: quelmar-check -DHEAP %s --entry main --unwind 4 > other.txt; echo "status $?" >> other.txt
 // RUN: quelmar-check -DBEFORE %s --entry main --unwind 3 >> other.txt; echo "status $?" >> other.txt
 // RUN: quelmar-check -DDEEP %s --entry main --unwind 2 --timeout 3 >> other.txt; echo "status $?" >> other.txt
 // RUN: quelmar-check -DDEEP %s --entry main --unwind 2 --timeout 0.5 >> other.txt; echo "status $?" >> other.txt
 // RUN: quelmar-check %s --unwind 4 >> other.txt; echo "status $?" >> other.txt
 // RUN: FileCheck --check-prefix=OTHER --input-file=other.txt %s
 // OTHER:      UNKNOWN: no run within --unwind 4 reaches a warn, but a run goes beyond the bound of the loop of main whose header is while.body
-// OTHER-NEXT:   --horn: quelmar refuses it: the loop at block 'while.body' of function 'main' ({{.*}}check-horn.c:{{[0-9]+}}) reads or writes memory; {{.*}}
+// OTHER-NEXT:   --horn: quelmar refuses it: the call of 'malloc' in block 'entry' of function 'main' ({{.*}}check-horn.c:{{[0-9]+}}) works on heap blocks, {{.*}}
 // OTHER-NEXT: run of 'main'
 // OTHER-NOT:  note:
 // OTHER:      status 2
@@ -109,6 +118,7 @@
 // OTHER-NEXT:   --horn: quelmar refuses it: --horn needs --smt2 and --entry (or --svcomp)
 // OTHER:      status 2
 #include "verif.h"
+#include <stdlib.h>
 int input(void);
 int main(void) {
 #if defined(BEFORE)
@@ -120,8 +130,15 @@ int main(void) {
       x = 2 - x;
   if (x != 1)
     verif_warn();
-#elif defined(MEMORY)
+#elif defined(MEMORY) || defined(HEAP)
+#if defined(HEAP)
+  unsigned *c = malloc(2 * sizeof *c);
+  if (!c)
+    return 0;
+  c[0] = c[1] = 0;
+#else
   unsigned c[2] = {0, 0};
+#endif
   while (input()) {
     unsigned k = input() & 1;
     c[k]++;
