@@ -969,9 +969,11 @@ bool FunctionClauses::encodePart(unsigned K) {
   std::vector<std::vector<std::string>> ResultArgs;
   for (auto &[Done, V] : Returns)
     ResultArgs.push_back(V ? Pair(Next, 1) : std::vector<std::string>());
-  // The arguments of a summarized function, as its summary names them.
-  std::vector<std::string> Own(InputArgs.begin(),
-                               InputArgs.begin() + 2 * F.arg_size());
+  // The arguments of a summarized function, as its summary names them
+  // (its predicates hold them first; the entry's need not hold them).
+  std::vector<std::string> Own;
+  if (!IsEntry)
+    Own.assign(InputArgs.begin(), InputArgs.begin() + 2 * F.arg_size());
 
   Plans.front().Warns.insert(Plans.front().Warns.end(), Added.Symbols.begin(),
                              Added.Symbols.end());
