@@ -26,8 +26,9 @@ user would do today:
      asks whether a run goes beyond them: unsat makes the answer a proof,
      sat makes the task unknown at that bound.
 
-  5. where the task is unknown at the bound, or quelmar refused it for a
-     loop, translate again with quelmar --smt2 --entry main --horn (loops
+  5. where the task is unknown at the bound, the solvers ran out of time
+     on the bounded questions, or quelmar refused it for a loop,
+     translate again with quelmar --smt2 --entry main --horn (loops
      not unwound: constrained Horn clauses with a predicate per loop
      header) and ask z3 alone, with the same limit. Its answer is the
      reverse of the bounded script's: sat means an invariant exists, no
@@ -526,8 +527,10 @@ def translate(args, ll, smt2, work, check=False):
 
 
 def wants_horn(r):
-    """Unknown at the bound (a run goes beyond it), or refused for a loop."""
-    return r["cls"] == "unknown" or (r["cls"] == "refused" and bool(LOOP_REFUSAL.search(r["detail"])))
+    """Unknown at the bound (a run goes beyond it), timed out on the bounded
+    questions, or refused for a loop."""
+    return r["cls"] in ("unknown", "timeout") or \
+        (r["cls"] == "refused" and bool(LOOP_REFUSAL.search(r["detail"])))
 
 
 def horn(args, r, work):
@@ -825,11 +828,11 @@ def report(args, results, seconds):
 
 
 def horn_report(args, results):
-    """The second table: --horn on the tasks unknown at the bound or
-    refused for a loop."""
+    """The second table: --horn on the tasks unknown at the bound, timed
+    out, or refused for a loop."""
     asked = [r for r in results if r["horn"]]
-    print("Horn clauses (quelmar --horn, z3, limit %g s) on the %d tasks unknown at the bound "
-          "or refused for a loop" % (args.timeout, len(asked)))
+    print("Horn clauses (quelmar --horn, z3, limit %g s) on the %d tasks unknown at the bound, "
+          "timed out, or refused for a loop" % (args.timeout, len(asked)))
     if not asked:
         print()
         return

@@ -527,10 +527,10 @@ bool FunctionClauses::memoryInOrder(const MemoryFrame &Frame,
     Next += Count;
   }
   Ordered.clear();
-  for (std::vector<std::string> &Terms : Each) {
-    if (Terms.empty())
+  for (std::vector<std::string> &Facets : Each) {
+    if (Facets.empty())
       return false;
-    Ordered.insert(Ordered.end(), Terms.begin(), Terms.end());
+    Ordered.insert(Ordered.end(), Facets.begin(), Facets.end());
   }
   if (Next + 2 != Terms.size())
     return false;
