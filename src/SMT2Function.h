@@ -462,7 +462,12 @@ private:
                   const std::vector<std::string> *Written = nullptr);
   /// The memory that I may write, in ways not modelled, is left free after
   /// it: all but the objects whose address code outside cannot know.
-  void havocMemory(Instruction &I);
+  void havocMemory(Instruction &I, Value *Ptr = nullptr);
+  /// Leaves the bytes of object O (memory elsewhere, for -1) free, and
+  /// their poison flags where they are kept; so are the written flags of
+  /// a zero-filled object, whose bytes would read as zero where they are
+  /// not set.
+  void freeBytes(int O);
   /// Calls that touch memory: allocation, free, memory intrinsics and
   /// library functions. Returns true when I is done.
   bool memoryCall(CallBase &I);

@@ -663,26 +663,41 @@ void SMT2Function::writeBytes(Value *Ptr, const std::string &P,
   }
 }
 
-void SMT2Function::havocMemory(Instruction &I) {
+void SMT2Function::freeBytes(int O) {
+  std::string &Array = O < 0 ? Memory.Elsewhere : Memory.Bytes[O];
+  if (Array.empty())
+    return; // a function
+  flushDeclarations();
+  Array = Names.memory();
+  declare(Array, ArraySort);
+  std::string &Flags = O < 0 ? Memory.ElsewhereShadow : Memory.Shadow[O];
+  if (!Flags.empty()) {
+    Flags = Names.memory();
+    declare(Flags, ShadowSort);
+  }
+  if (O >= 0 && Objects[O].Zero && !Memory.Init[O].empty()) {
+    Memory.Init[O] = Names.memory();
+    declare(Memory.Init[O], ShadowSort);
+  }
+}
+
+void SMT2Function::havocMemory(Instruction &I, Value *Ptr) {
   if (!UsesArrays)
     return;
   // New bytes in every object that code outside may reach, and elsewhere;
-  // the others keep theirs. Poison flags that were written are free too.
-  flushDeclarations();
-  auto Renew = [&](std::string &Array, const std::string &Sort) {
-    if (Array.empty())
-      return;
-    Array = Names.memory();
-    declare(Array, Sort);
-  };
-  for (unsigned K = 0; K < Objects.size(); ++K) {
-    if (!Objects[K].Visible || isa<Function>(Objects[K].V))
-      continue;
-    Renew(Memory.Bytes[K], ArraySort);
-    Renew(Memory.Shadow[K], ShadowSort);
-  }
-  Renew(Memory.Elsewhere, ArraySort);
-  Renew(Memory.ElsewhereShadow, ShadowSort);
+  // the others keep theirs, but for those Ptr (an atomic operation's
+  // address) may point into. Poison flags that were written are free too.
+  std::vector<int> Free;
+  if (Ptr)
+    Free = targetsOf(Ptr);
+  for (unsigned K = 0; K < Objects.size(); ++K)
+    if (Objects[K].Visible && !isa<Function>(Objects[K].V) &&
+        !llvm::is_contained(Free, int(K)))
+      Free.push_back(K);
+  if (!llvm::is_contained(Free, -1))
+    Free.push_back(-1);
+  for (int O : Free)
+    freeBytes(O);
   approximate(I, FreeMemory);
 }
 
@@ -716,7 +731,9 @@ const std::vector<unsigned> *SMT2Function::objectsOf(const Value *Ptr) {
         if (auto It = ObjectIndex.find(O); It != ObjectIndex.end())
           Result->push_back(It->second);
     }
-  } else if (isa<ConstantPointerNull>(Ptr)) {
+  } else if (isa<ConstantPointerNull>(Ptr) || isa<UndefValue>(Ptr)) {
+    // Null, undef and poison point into no object: an access through them
+    // is undefined.
     Result = std::vector<unsigned>();
   } else if (auto *GEP = dyn_cast<GEPOperator>(Ptr)) {
     Result = std::vector<unsigned>();
@@ -1438,12 +1455,12 @@ std::string SMT2Function::poisonOfGEP(GetElementPtrInst &I) {
 
 void SMT2Function::visitAtomicRMWInst(AtomicRMWInst &I) {
   visitInstruction(I);
-  havocMemory(I);
+  havocMemory(I, I.getPointerOperand());
 }
 
 void SMT2Function::visitAtomicCmpXchgInst(AtomicCmpXchgInst &I) {
   visitInstruction(I);
-  havocMemory(I);
+  havocMemory(I, I.getPointerOperand());
 }
 
 void SMT2Function::visitVAArgInst(VAArgInst &I) {
@@ -1480,19 +1497,8 @@ bool SMT2Function::memoryRange(CallBase &I, LibKind Kind) {
   if (!Length) {
     // Of a length not known: what the destination may point into is left
     // free, and whether the ranges are valid is not known.
-    flushDeclarations();
-    for (int O : targetsOf(Dst)) {
-      std::string &Array = O < 0 ? Memory.Elsewhere : Memory.Bytes[O];
-      std::string &Flags = O < 0 ? Memory.ElsewhereShadow : Memory.Shadow[O];
-      if (Array.empty())
-        continue; // a function
-      Array = Names.memory();
-      declare(Array, ArraySort);
-      if (!Flags.empty()) {
-        Flags = Names.memory();
-        declare(Flags, ShadowSort);
-      }
-    }
+    for (int O : targetsOf(Dst))
+      freeBytes(O);
     approximate(I, FreeMemory);
     mayEndRun(I);
     return true;
