@@ -146,13 +146,6 @@ void scalarizeVectors(Module &M) {
     FPM.run(*F, FAM);
 }
 
-void markNondetValues(Module &M) {
-  for (Function &F : M)
-    if (F.isDeclaration() && F.getName().starts_with("__VERIFIER_nondet") &&
-        !F.getReturnType()->isVoidTy())
-      F.addRetAttr(Attribute::NoUndef);
-}
-
 void localizeGlobals(Module &M, Function &Entry) {
   // The entry runs once per run when nothing calls it (nor takes its
   // address). A global that only it uses, and that nothing outside can

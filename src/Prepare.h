@@ -42,14 +42,10 @@ void expandMemoryLoops(llvm::Module &M);
 /// cross into or out of what is not split (calls, bit casts to scalars).
 void scalarizeVectors(llvm::Module &M);
 
-/// For the Horn clauses, whose predicates hold values more cheaply than
-/// memory: the globals that only Entry uses become its variables, and SROA
-/// makes them values, where Entry runs once per run (nothing calls it).
+/// For the Horn clauses, whose predicates hold values but not memory: the
+/// globals that only Entry uses become its variables, and SROA makes them
+/// values, where Entry runs once per run (nothing calls it).
 void localizeGlobals(llvm::Module &M, llvm::Function &Entry);
-
-/// SV-COMP's __VERIFIER_nondet_X returns some value of X, never undef or
-/// poison: the declarations' results are noundef.
-void markNondetValues(llvm::Module &M);
 
 } // namespace quelmar
 

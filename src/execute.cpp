@@ -45,8 +45,6 @@ int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
     return 1;
   // The SMT-LIB 2 script also keeps in place the calls it takes by name.
   bool SMTLIB1 = Options.Format == OutputFormat::SMTLIB1;
-  if (!SMTLIB1 && Options.NondetValues)
-    markNondetValues(M);
   if (Options.Simplify)
     prepareModule(M, /*SimplifyCFG=*/SMTLIB1,
                   SMTLIB1 ? nullptr : &Options.Markers);

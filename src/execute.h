@@ -76,9 +76,6 @@ struct TranslateOptions {
   bool CheckMemory = false;
   /// SMT-LIB 2 only: allocation functions may fail and return null.
   bool MallocMayFail = false;
-  /// SMT-LIB 2 only: the results of __VERIFIER_nondet_* are values, never
-  /// undef or poison (--svcomp).
-  bool NondetValues = false;
   /// SMT-LIB 2 only: unwinding and inlining may not make a function longer
   /// than this (in instructions); they are refused instead.
   uint64_t MaxInstructions = 2000000;

@@ -33,7 +33,6 @@ bool strict = false;
 quelmar::UnwindBounds unwindbounds;
 bool unwindcheck = false;
 bool mallocmayfail = false;
-bool svcomp = false;
 bool checkmemory = false;
 bool horn = false;
 uint64_t maxinstructions = 2000000;
@@ -77,8 +76,7 @@ static const char *Usage =
     "                    warn\n"
     "  --svcomp          with --smt2: SV-COMP's conventions: runs of main,\n"
     "                    reach_error and __VERIFIER_error warn,\n"
-    "                    __VERIFIER_assume assumes, __VERIFIER_nondet_*\n"
-    "                    return values (never undef or poison)\n"
+    "                    __VERIFIER_assume assumes\n"
     "  --strict          with --smt2: refuse a module whose script would not\n"
     "                    be exact (the list of approximations on stderr)\n"
     "  --unwind N        with --smt2: every loop body runs at most N times\n"
@@ -271,10 +269,8 @@ void check_args(int argc, char **argv) {
       for (const PresetName &P : PresetNames)
         if (!std::strcmp(A, P.Flag))
           TakeName(P.Kind, P.Name);
-      if (!std::strcmp(A, "--svcomp")) {
+      if (!std::strcmp(A, "--svcomp"))
         entryname = "main";
-        svcomp = true;
-      }
       strict |= !std::strcmp(A, "--strict");
       unwindcheck |= !std::strcmp(A, "--unwind-check");
       checkmemory |= !std::strcmp(A, "--check-memory");
@@ -427,7 +423,6 @@ int main(int argc, char **argv) {
   Options.UnwindCheck = unwindcheck;
   Options.CheckMemory = checkmemory;
   Options.MallocMayFail = mallocmayfail;
-  Options.NondetValues = svcomp;
   Options.Horn = horn;
   Options.MaxInstructions = maxinstructions;
   quelmar::execute E;
