@@ -201,12 +201,10 @@ private:
   bool memoryInOrder(const MemoryFrame &Frame,
                      const std::vector<std::string> &Terms,
                      std::vector<std::string> &Ordered);
-  /// Whether the object's bytes are carried: not a function's or a
-  /// constant's.
-  static bool carriesBytes(const Value *V) {
-    auto *GV = dyn_cast<GlobalVariable>(V);
-    return !isa<Function>(V) && !(GV && GV->isConstant());
-  }
+  /// The constant globals that a part after the first (or any part of a
+  /// summarized function) reads, where that is all it does with memory.
+  std::optional<std::vector<const GlobalVariable *>>
+  partConstants(unsigned K, ArrayRef<BasicBlock *> Blocks, const Exits &Out);
   std::string where(const BasicBlock *B);
   std::string predicate(unsigned K) const {
     if (IsEntry)
@@ -451,11 +449,7 @@ bool FunctionClauses::findMemory() {
     DenseSet<const BasicBlock *> InPart;
     Exits Out;
     partBlocks(K, Blocks, InPart, Out);
-    std::vector<Value *> Carried = State[K];
-    for (auto &[Edge, E] : Out)
-      Carried.insert(Carried.end(), State[CutIndex[E.To]].begin(),
-                     State[CutIndex[E.To]].end());
-    Framed = !constantReads(Blocks, Carried) ||
+    Framed = !partConstants(K, Blocks, Out) ||
              llvm::any_of(Blocks, [](BasicBlock *B) {
                return llvm::any_of(
                    *B, [](Instruction &I) { return isa<MemIntrinsic>(I); });
@@ -482,13 +476,12 @@ bool FunctionClauses::findMemory() {
         Allocas.push_back(A);
       }
       auto *Call = dyn_cast<CallBase>(&I);
-      Function *G = Call ? Call->getCalledFunction() : nullptr;
-      LibFunc Lib;
-      if (G && TLI.getLibFunc(*G, Lib) &&
-          (Lib == LibFunc_malloc || Lib == LibFunc_calloc ||
-           Lib == LibFunc_realloc || Lib == LibFunc_free))
-        return Refuse("the call of '" + printableText(G->getName()) + "' in " +
-                      where(&B) + " works on heap blocks");
+      if (Call && worksOnHeap(*Call, TLI))
+        return Refuse(
+            "the call of '" +
+            printableText(
+                Call->getCalledOperand()->stripPointerCasts()->getName()) +
+            "' in " + where(&B) + " works on heap blocks");
     }
   Globals = globalObjectsUsed(F);
   Objects.assign(Globals.begin(), Globals.end());
@@ -509,6 +502,16 @@ bool FunctionClauses::findMemory() {
   for (std::vector<Value *> &Values : State)
     llvm::erase_if(Values, [](Value *V) { return isa<AllocaInst>(V); });
   return true;
+}
+
+std::optional<std::vector<const GlobalVariable *>>
+FunctionClauses::partConstants(unsigned K, ArrayRef<BasicBlock *> Blocks,
+                               const Exits &Out) {
+  std::vector<Value *> Carried = State[K];
+  for (auto &[Edge, E] : Out)
+    Carried.insert(Carried.end(), State[CutIndex[E.To]].begin(),
+                   State[CutIndex[E.To]].end());
+  return constantReads(Blocks, Carried);
 }
 
 bool FunctionClauses::memoryInOrder(const MemoryFrame &Frame,
@@ -643,13 +646,8 @@ bool FunctionClauses::encodePart(unsigned K) {
 
   // A part after the first keeps no memory, but may read constants.
   std::optional<std::vector<const GlobalVariable *>> Constants;
-  if ((K > 0 || !IsEntry) && !Framed) {
-    std::vector<Value *> Carried = State[K];
-    for (auto &[Edge, E] : Exits)
-      Carried.insert(Carried.end(), State[CutIndex[E.To]].begin(),
-                     State[CutIndex[E.To]].end());
-    Constants = constantReads(Blocks, Carried);
-  }
+  if ((K > 0 || !IsEntry) && !Framed)
+    Constants = partConstants(K, Blocks, Exits);
 
   // The part as a function of its own.
   const std::vector<Value *> &Inputs = State[K];

@@ -24,6 +24,7 @@ namespace llvm {
 class BasicBlock;
 class CallBase;
 class GlobalObject;
+class TargetLibraryInfo;
 class Instruction;
 class Type;
 class Value;
@@ -168,6 +169,16 @@ struct MemoryFrame {
 /// encoding F as the whole program gives it, but for what F makes.
 std::vector<const llvm::GlobalObject *>
 globalObjectsUsed(const llvm::Function &F);
+
+/// Whether a frame hands on the bytes of object V (its base, bytes, poison
+/// and written flags), not its base alone: not a function's, not a
+/// constant's.
+bool carriesBytes(const llvm::Value *V);
+
+/// Whether the call allocates or frees a heap block (malloc, calloc,
+/// realloc, free), as the encoding models them.
+bool worksOnHeap(const llvm::CallBase &Call,
+                 const llvm::TargetLibraryInfo &TLI);
 
 /// Writes the definitions of Plan's function to Out, its warns of the
 /// checks into Warns.Symbols, and appends its approximations to Approximate,

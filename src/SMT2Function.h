@@ -409,9 +409,6 @@ private:
   /// With a frame: a given state to start from, and the states handed over.
   void startGivenMemory();
   void handOverMemory();
-  /// Whether object K has bytes that a part hands on: not a function's,
-  /// not a constant's.
-  bool carriesBytes(unsigned K) const;
   /// Declares the first flags of an object (none holds poison, none is
   /// written): free but where read, or false everywhere with a frame.
   void declareFirstFlags(const std::string &Name);

@@ -180,15 +180,30 @@ std::string SMT2Function::toPointerWidth(Value *V) {
 // Objects
 //===----------------------------------------------------------------------===//
 
-std::optional<LibKind> SMT2Function::libraryKind(const CallBase &I) const {
+/// What the library function that I calls does to memory, if it is one
+/// whose effect is modelled.
+static std::optional<LibKind> libraryKindOf(const CallBase &I,
+                                            const TargetLibraryInfo &TLI) {
   const Function *Callee = directCallee(I);
   LibFunc Func;
-  if (!Callee || !TLI || !TLI->getLibFunc(*Callee, Func))
+  if (!Callee || !TLI.getLibFunc(*Callee, Func))
     return std::nullopt;
   for (const LibRow &Row : LibRows)
     if (Row.Func == Func)
       return Row.Kind;
   return std::nullopt;
+}
+
+std::optional<LibKind> SMT2Function::libraryKind(const CallBase &I) const {
+  if (!TLI)
+    return std::nullopt;
+  return libraryKindOf(I, *TLI);
+}
+
+bool worksOnHeap(const CallBase &Call, const TargetLibraryInfo &TLI) {
+  std::optional<LibKind> Kind = libraryKindOf(Call, TLI);
+  return Kind && (*Kind == LibKind::Malloc || *Kind == LibKind::Calloc ||
+                  *Kind == LibKind::Realloc || *Kind == LibKind::Free);
 }
 
 /// The length of memcpy, memmove and memset that is written byte by byte.
@@ -970,7 +985,7 @@ void SMT2Function::startMemory(const FunctionPlan &Plan) {
       if (!isa<AllocaInst>(O.V) && !Call && !O.Zero)
         continue;
       Memory.Init[K] = Names.memory();
-      if (Frame && Frame->Given && carriesBytes(K)) {
+      if (Frame && Frame->Given && carriesBytes(O.V)) {
         declare(Memory.Init[K], ShadowSort);
       } else {
         NoInit[K] = Memory.Init[K];
@@ -1009,9 +1024,9 @@ void SMT2Function::startMemory(const FunctionPlan &Plan) {
   Current = Visited = nullptr;
 }
 
-bool SMT2Function::carriesBytes(unsigned K) const {
-  auto *GV = dyn_cast<GlobalVariable>(Objects[K].V);
-  return !isa<Function>(Objects[K].V) && !(GV && GV->isConstant());
+bool carriesBytes(const Value *V) {
+  auto *GV = dyn_cast<GlobalVariable>(V);
+  return !isa<Function>(V) && !(GV && GV->isConstant());
 }
 
 void SMT2Function::declareFirstFlags(const std::string &Name) {
@@ -1028,17 +1043,18 @@ void SMT2Function::startGivenMemory() {
   // objects: they are among what such an address may point into.
   for (auto &[Ptr, Into] : Frame->PointsInto)
     if (Into.Unknown)
-      for (const Value *V : Into.Objects) {
-        MemoryObject &O = Objects[ObjectIndex.lookup(V)];
-        O.Escapes = true;
-        O.Visible |= carriesBytes(ObjectIndex.lookup(V));
-      }
+      for (const Value *V : Into.Objects)
+        if (auto It = ObjectIndex.find(V); It != ObjectIndex.end()) {
+          MemoryObject &O = Objects[It->second];
+          O.Escapes = true;
+          O.Visible |= carriesBytes(V);
+        }
   if (!Frame->Given)
     return;
   // Any state: the bytes of each object, which hold poison, which have
   // been written (made above), and the same elsewhere.
   for (unsigned K = 0; K < Objects.size(); ++K)
-    if (carriesBytes(K)) {
+    if (carriesBytes(Objects[K].V)) {
       Memory.Shadow[K] = Names.memory();
       declare(Memory.Shadow[K], ShadowSort);
     }
@@ -1060,7 +1076,7 @@ void SMT2Function::handOverMemory() {
     std::vector<std::string> T;
     for (unsigned K = 0; K < Objects.size(); ++K) {
       T.push_back(Objects[K].Base);
-      if (!carriesBytes(K))
+      if (!carriesBytes(Objects[K].V))
         continue;
       T.push_back(S.Bytes[K]);
       T.push_back(S.Shadow[K].empty() ? NoneHolds : S.Shadow[K]);
