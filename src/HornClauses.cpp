@@ -1089,7 +1089,7 @@ bool writeHornClauses(Module &M, raw_ostream &Out, raw_ostream &Diag,
                  L.Block == A.Block && L.Location == A.Location;
         }))
       Listed.push_back(std::move(A));
-  if (Options.Strict && refuseInexact(Listed, Diag))
+  if (Options.Strict && refuseInexact(Listed, Options.NotFollowed, Diag))
     return false;
 
   Out << "; quelmar " QUELMAR_VERSION " --smt2 --horn benchmark of "
@@ -1104,7 +1104,8 @@ bool writeHornClauses(Module &M, raw_ostream &Out, raw_ostream &Diag,
   if (S.Uses.Floats)
     Out << "; logic: Horn clauses over floating point too (written ALL: z3 "
            "4.8's HORN has no floating point)\n";
-  writeApproximations(Out, Listed, "the clauses are exact");
+  writeApproximations(Out, Listed, "the clauses are exact",
+                      Options.NotFollowed);
   for (const Predicate &P : S.Predicates) {
     Out << "; " << P.Name << ": " << P.Comment << "\n";
     Out << "(declare-fun " << P.Name << " (";

@@ -71,8 +71,9 @@ static unsigned placesOf(const std::vector<Approximation> &Approximations) {
 }
 
 bool refuseInexact(const std::vector<Approximation> &Approximations,
+                   const std::vector<std::string> &NotFollowed,
                    raw_ostream &Diag) {
-  unsigned Places = placesOf(Approximations);
+  unsigned Places = placesOf(Approximations) + NotFollowed.size();
   if (!Places)
     return false;
   Diag << "quelmar: --strict: the script would not be exact (" << Places
@@ -82,12 +83,15 @@ bool refuseInexact(const std::vector<Approximation> &Approximations,
     printApproximation(Diag, A);
     Diag << "\n";
   }
+  for (const std::string &What : NotFollowed)
+    Diag << "  not followed: " << What << "\n";
   return true;
 }
 
 void writeApproximations(raw_ostream &Out,
                          const std::vector<Approximation> &Approximations,
-                         const char *Exact) {
+                         const char *Exact,
+                         const std::vector<std::string> &NotFollowed) {
   if (unsigned Places = placesOf(Approximations)) {
     Out << "; approximations (" << Places
         << "): the script allows runs that the program may not have\n";
@@ -99,6 +103,13 @@ void writeApproximations(raw_ostream &Out,
   } else {
     Out << "; approximations: none, " << Exact << "\n";
   }
+  if (NotFollowed.empty())
+    return;
+  Out << "; not followed (" << NotFollowed.size()
+      << "): the program may have runs that the script lacks, so an unsat "
+         "is no proof\n";
+  for (const std::string &What : NotFollowed)
+    Out << ";   " << What << "\n";
 }
 
 SMT2Backend::SMT2Backend(raw_ostream &Out, raw_ostream &Diag,
@@ -147,14 +158,16 @@ bool SMT2Backend::write(Module &M) {
   }
   BodyOut << "; goal\n(assert " << disjunction(Goals) << ")\n(check-sat)\n";
 
-  if (Options.Strict && refuseInexact(Approximations, Diag))
+  if (Options.Strict &&
+      refuseInexact(Approximations, Options.NotFollowed, Diag))
     return false;
 
   Out << "; quelmar " QUELMAR_VERSION " --smt2 benchmark of "
       << printableText(InputName) << "\n";
   Out << "(set-logic " << Uses.logic() << ")\n";
   writeApproximations(Out, Approximations,
-                      "the script is exact for the bounds given");
+                      "the script is exact for the bounds given",
+                      Options.NotFollowed);
   if (!Options.Bounds.empty() || Options.CutCheck) {
     Out << "; unwound: "
         << (Options.Bounds.empty() ? std::string("nothing") : Options.Bounds)

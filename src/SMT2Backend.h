@@ -47,16 +47,21 @@ private:
   SMT2Options Options;
 };
 
-/// Under --strict: lists Approximations on Diag and returns true when there
-/// are any, so that the script is refused.
+/// Under --strict: lists Approximations and NotFollowed on Diag and returns
+/// true when there are any, so that the script is refused.
 bool refuseInexact(const std::vector<Approximation> &Approximations,
+                   const std::vector<std::string> &NotFollowed,
                    llvm::raw_ostream &Diag);
 
-/// Writes the script's list of its approximations, or the line that says
-/// there are none and what the script is exact for (Exact).
+/// Writes the script's two lists of what it does not model exactly: its
+/// approximations, which only add runs (or the line that says there are
+/// none and what the script is exact for, Exact), and what it does not
+/// follow, which may take runs away, so that an unsat is no proof (no line
+/// when there is nothing).
 void writeApproximations(llvm::raw_ostream &Out,
                          const std::vector<Approximation> &Approximations,
-                         const char *Exact);
+                         const char *Exact,
+                         const std::vector<std::string> &NotFollowed);
 
 } // namespace quelmar
 

@@ -61,6 +61,18 @@ struct SMT2Options {
   bool CutCheck = false;
   /// malloc, calloc and realloc may fail and return null.
   bool MallocMayFail = false;
+  /// Bytes never written read as inputs of the run (a value the solver
+  /// chooses, the same at every read), not as undef: C's indeterminate
+  /// values as SV-COMP means them.
+  bool UninitNondet = false;
+  /// An access outside every live object is not undefined behaviour that
+  /// ends the run: a load there reads arbitrary bytes, a store changes no
+  /// object, and the run goes on (SV-COMP's reading of memory errors).
+  bool AccessOutsideGoesOn = false;
+  /// What a run of the program may do that the script does not follow (a
+  /// callback from outside the module, a handler the runtime calls), one
+  /// line each: the script may lack runs, so an unsat is no proof.
+  std::vector<std::string> NotFollowed;
 };
 
 /// A place where the script is not an exact model of the program, and so

@@ -110,6 +110,8 @@ int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
   SMT2.CutCheck = Options.UnwindCheck;
   SMT2.CheckMemory = Options.CheckMemory;
   SMT2.MallocMayFail = Options.MallocMayFail;
+  SMT2.UninitNondet = Options.UninitNondet;
+  SMT2.AccessOutsideGoesOn = Options.AccessOutsideGoesOn;
   bool Written =
       Options.Format == OutputFormat::SMTLIB1 ? SMTBackend(Out, Diag).write(M)
       : Options.Horn

@@ -15,6 +15,7 @@
 #include "Markers.h"
 #include "Unwind.h"
 
+#include <optional>
 #include <string>
 
 namespace llvm {
@@ -76,6 +77,16 @@ struct TranslateOptions {
   bool CheckMemory = false;
   /// SMT-LIB 2 only: allocation functions may fail and return null.
   bool MallocMayFail = false;
+  /// SMT-LIB 2 only: LLVM's optimisation pipeline at this level (0 to 3),
+  /// run by quelmar once the markers are protected and the entry is known
+  /// (--opt); without, the module is taken as given.
+  std::optional<unsigned> OptLevel;
+  /// SMT-LIB 2 only: memory never written holds inputs of the run, not
+  /// undef (--uninit nondet; --svcomp implies it).
+  bool UninitNondet = false;
+  /// SMT-LIB 2 only: SV-COMP's reading of memory errors: an access outside
+  /// every live object does not end the run (--svcomp).
+  bool AccessOutsideGoesOn = false;
   /// SMT-LIB 2 only: unwinding and inlining may not make a function longer
   /// than this (in instructions); they are refused instead.
   uint64_t MaxInstructions = 2000000;

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -40,6 +41,9 @@ bool maxinstructionsgiven = false;
 std::string explainname;
 std::string harnessname;
 std::string witnessname;
+std::optional<unsigned> optlevel;
+std::optional<bool> uninitnondet;
+bool svcomp = false;
 
 static const char *Usage =
     "Usage: quelmar [--smt2 [--entry NAME] [--check-ub] [--check-overflow]\n"
@@ -47,7 +51,8 @@ static const char *Usage =
     "               [--strict] [--c-assert] [--svcomp] [--warn-on NAME]\n"
     "               [--stop-on NAME] [--assume-on NAME] [--unwind N]\n"
     "               [--unwind-loop FUNCTION:BLOCK=N] [--unwind-check]\n"
-    "               [--max-instructions N] [--horn]\n"
+    "               [--max-instructions N] [--horn] [--opt O0|O1|O2|O3]\n"
+    "               [--uninit undef|nondet]\n"
     "               [--explain MODEL [--harness FILE] [--witness FILE]]]\n"
     "               [--prepared FILE] [-i] INPUT [-o OUTPUT]\n"
     "Translates an LLVM IR module (bitcode or text; '-' reads standard input)\n"
@@ -92,6 +97,14 @@ static const char *Usage =
     "                    (loops are not unwound); the answer is reversed:\n"
     "                    sat means no run reaches a warn without a stop,\n"
     "                    unsat that one does\n"
+    "  --opt O0|O1|O2|O3 with --smt2: run LLVM's optimisation pipeline of\n"
+    "                    that level once the markers are protected (and all\n"
+    "                    but the entry internalized); without, the module\n"
+    "                    is translated as given\n"
+    "  --uninit undef|nondet\n"
+    "                    with --smt2: memory never written reads as LLVM's\n"
+    "                    undef, or as inputs of the run (nondet; the default\n"
+    "                    of --svcomp)\n"
     "  --max-instructions N\n"
     "                    with --smt2: unwinding and inlining may make a\n"
     "                    function at most N instructions long (2000000)\n"
@@ -160,7 +173,8 @@ static bool isValueFlag(const char *A) {
          !std::strcmp(A, "--unwind") || !std::strcmp(A, "--unwind-loop") ||
          !std::strcmp(A, "--max-instructions") ||
          !std::strcmp(A, "--explain") || !std::strcmp(A, "--harness") ||
-         !std::strcmp(A, "--witness");
+         !std::strcmp(A, "--witness") || !std::strcmp(A, "--opt") ||
+         !std::strcmp(A, "--uninit");
 }
 
 /// The largest bound accepted: each unit is a copy of every loop body.
@@ -234,6 +248,24 @@ static void takeBound(const char *Option, const char *Value) {
   std::exit(1);
 }
 
+/// Takes the value of --opt, O0 to O3, or ends the process.
+static void takeOptLevel(const char *Value) {
+  llvm::StringRef Text(Value);
+  if (Text.size() != 2 || Text[0] != 'O' || Text[1] < '0' || Text[1] > '3')
+    reject("quelmar: --opt: expected O0, O1, O2 or O3\n");
+  optlevel = Text[1] - '0';
+}
+
+/// Takes the value of --uninit, undef or nondet, or ends the process.
+static void takeUninit(const char *Value) {
+  if (!std::strcmp(Value, "undef"))
+    uninitnondet = false;
+  else if (!std::strcmp(Value, "nondet"))
+    uninitnondet = true;
+  else
+    reject("quelmar: --uninit: expected undef or nondet\n");
+}
+
 /// Fills inputfilename and outputfilename, or ends the process.
 void check_args(int argc, char **argv) {
   for (int i = 1; i < argc; ++i) {
@@ -269,8 +301,10 @@ void check_args(int argc, char **argv) {
       for (const PresetName &P : PresetNames)
         if (!std::strcmp(A, P.Flag))
           TakeName(P.Kind, P.Name);
-      if (!std::strcmp(A, "--svcomp"))
+      if (!std::strcmp(A, "--svcomp")) {
         entryname = "main";
+        svcomp = true;
+      }
       strict |= !std::strcmp(A, "--strict");
       unwindcheck |= !std::strcmp(A, "--unwind-check");
       checkmemory |= !std::strcmp(A, "--check-memory");
@@ -294,6 +328,10 @@ void check_args(int argc, char **argv) {
         harnessname = argv[i + 1];
       else if (!std::strcmp(A, "--witness"))
         witnessname = argv[i + 1];
+      else if (!std::strcmp(A, "--opt"))
+        takeOptLevel(argv[i + 1]);
+      else if (!std::strcmp(A, "--uninit"))
+        takeUninit(argv[i + 1]);
       else
         takeBound(A, argv[i + 1]);
       i += 2;
@@ -358,6 +396,8 @@ void check_args(int argc, char **argv) {
   }
   if (!explainname.empty() && !smt2output)
     reject("quelmar: --explain needs --smt2\n");
+  if ((optlevel || uninitnondet) && !smt2output)
+    reject("quelmar: --opt and --uninit need --smt2\n");
   if (horn && (!smt2output || entryname.empty()))
     reject("quelmar: --horn needs --smt2 and --entry (or --svcomp)\n");
   if (horn && (unwindbounds.any() || unwindcheck || !explainname.empty()))
@@ -425,6 +465,9 @@ int main(int argc, char **argv) {
   Options.MallocMayFail = mallocmayfail;
   Options.Horn = horn;
   Options.MaxInstructions = maxinstructions;
+  Options.OptLevel = optlevel;
+  Options.UninitNondet = uninitnondet.value_or(svcomp);
+  Options.AccessOutsideGoesOn = svcomp;
   quelmar::execute E;
   if (!explainname.empty())
     return E.explain(inputfilename, explainname, outputfilename, harnessname,
