@@ -78,6 +78,10 @@ void prepareModule(Module &M, bool SimplifyCFG, const MarkerNames *ByName) {
   MPM.run(M, MAM);
 }
 
+/// The names of the declarations whose calls give the start value of a
+/// local (one per type).
+static const char UninitValuePrefix[] = "__quelmar_uninit_";
+
 void optimizeModule(Module &M, unsigned Level, Function *Entry) {
   // clang -O0 keeps every function from being inlined, as the module it
   // writes is not to be optimised; this one is.
@@ -107,6 +111,14 @@ void optimizeModule(Module &M, unsigned Level, Function *Entry) {
                               ? PB.buildO0DefaultPipeline(OptimizationLevel::O0)
                               : PB.buildPerModuleDefaultPipeline(Levels[Level]);
   MPM.run(M, MAM);
+  // The start values of locals that the passes have overwritten or
+  // dropped are inputs that nothing reads: they go.
+  for (Function &F : M)
+    if (F.isDeclaration() && F.getName().starts_with(UninitValuePrefix))
+      for (User *U : make_early_inc_range(F.users()))
+        if (auto *Call = dyn_cast<CallInst>(U))
+          if (Call->use_empty() && Call->getCalledOperand() == &F)
+            Call->eraseFromParent();
 }
 
 namespace {
@@ -138,7 +150,7 @@ private:
     std::string Text;
     raw_string_ostream OS(Text);
     T->print(OS);
-    std::string Name = "__quelmar_uninit_";
+    std::string Name = UninitValuePrefix;
     for (char C : Text)
       Name += isAlnum(C) ? C : '_';
     // Another type may read alike.

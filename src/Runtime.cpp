@@ -256,7 +256,11 @@ bool cannotCallBack(const Function &D, const MarkerNames &Markers) {
 /// or an assumption, or write memory.
 bool runsMatter(Module &M, Function &F, const MarkerNames &Markers) {
   for (Function *G : calledFrom(M, &F, Markers)) {
-    if (!G->onlyReadsMemory())
+    // Memory that nothing in the module can read (an input's state) is not
+    // the program's.
+    if (!G->getMemoryEffects()
+             .getWithoutLoc(IRMemLocation::InaccessibleMem)
+             .onlyReadsMemory())
       return true;
     for (Instruction &I : instructions(*G))
       if (auto *Call = dyn_cast<CallBase>(&I)) {
