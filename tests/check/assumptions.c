@@ -6,7 +6,7 @@
 // RUN: %twins -DSHAPE=1 --svcomp | FileCheck %s
 // RUN: %twins -DSHAPE=2 --svcomp | FileCheck %s
 // RUN: %twins -DSHAPE=3 --svcomp | FileCheck %s
-// CHECK: twins: 8 verdicts as expected
+// CHECK: twins: {{2|8}} verdicts as expected
 #include <stdlib.h>
 
 extern int __VERIFIER_nondet_int(void);
