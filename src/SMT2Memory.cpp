@@ -98,6 +98,9 @@ bool addressEscapes(const Value *V) {
       }
       if (isa<Constant>(Who))
         return true; // in another global's initialiser
+      if (auto *Call = dyn_cast<CallBase>(Who);
+          Call && isUninitCall(*Call) && Call->isArgOperand(&U))
+        continue; // it only writes the bytes
       switch (DetermineUseCaptureKind(
           U, [](Value *, const DataLayout &) { return false; })) {
       case UseCaptureKind::NO_CAPTURE:
@@ -206,6 +209,77 @@ bool worksOnHeap(const CallBase &Call, const TargetLibraryInfo &TLI) {
                   *Kind == LibKind::Realloc || *Kind == LibKind::Free);
 }
 
+bool isUninitCall(const CallBase &Call) {
+  auto *Callee = dyn_cast<Function>(Call.getCalledOperand());
+  if (!Callee || !Callee->isDeclaration() ||
+      Callee->getName() != "__quelmar_uninit" ||
+      Call.getFunctionType() != Callee->getFunctionType())
+    return false;
+  FunctionType *FT = Callee->getFunctionType();
+  return FT->getReturnType()->isVoidTy() && !FT->isVarArg() &&
+         FT->getNumParams() == 2 && FT->getParamType(0)->isPointerTy() &&
+         FT->getParamType(1)->isIntegerTy();
+}
+
+bool isUninitValueCall(const CallBase &Call) {
+  auto *Callee = dyn_cast<Function>(Call.getCalledOperand());
+  return Callee && Callee->isDeclaration() && Call.arg_empty() &&
+         Callee->getName().starts_with("__quelmar_uninit_") &&
+         !Call.getType()->isVoidTy();
+}
+
+/// Whether N, the length of a __quelmar_uninit call, is Size, the size of
+/// an allocation (a number, or a value the call made at its width).
+static bool sameLength(const Value *N, const Value *Size) {
+  auto *CN = dyn_cast<ConstantInt>(N);
+  auto *CS = dyn_cast<ConstantInt>(Size);
+  if (CN && CS)
+    return CN->getValue().getActiveBits() <= 64 &&
+           CS->getValue().getActiveBits() <= 64 &&
+           CN->getZExtValue() == CS->getZExtValue();
+  if (auto *Z = dyn_cast<ZExtInst>(N))
+    N = Z->getOperand(0);
+  return N == Size;
+}
+
+const CallBase *SMT2Function::uninitAtStart(const Value *V) const {
+  // Made by an alloca of a fixed size or by malloc, and followed at once
+  // (but for other stack slots, their own such calls and debug records) by
+  // the call of its whole size.
+  auto *Made = dyn_cast<Instruction>(V);
+  if (!Made)
+    return nullptr;
+  const Value *Size = nullptr;
+  std::optional<TypeSize> Fixed;
+  if (auto *A = dyn_cast<AllocaInst>(Made)) {
+    Fixed = A->getAllocationSize(DL);
+    if (!Fixed || Fixed->isScalable())
+      return nullptr;
+  } else if (auto *Call = dyn_cast<CallBase>(Made);
+             Call && libraryKind(*Call) == LibKind::Malloc) {
+    Size = Call->getArgOperand(0);
+  } else {
+    return nullptr;
+  }
+  for (const Instruction *I = Made->getNextNode(); I; I = I->getNextNode()) {
+    auto *Call = dyn_cast<CallBase>(I);
+    bool Uninit = Call && isUninitCall(*Call);
+    if (Uninit && Call->getArgOperand(0) == Made) {
+      const Value *N = Call->getArgOperand(1);
+      auto *CN = dyn_cast<ConstantInt>(N);
+      bool Whole = Fixed ? CN && CN->getValue().getActiveBits() <= 64 &&
+                               CN->getZExtValue() == Fixed->getFixedValue()
+                         : sameLength(N, Size);
+      return Whole ? Call : nullptr;
+    }
+    bool Slot = isa<AllocaInst>(I) ||
+                (Uninit && isa<AllocaInst>(Call->getArgOperand(0)));
+    if (!Slot && !isa<DbgInfoIntrinsic>(I))
+      return nullptr;
+  }
+  return nullptr;
+}
+
 /// The length of memcpy, memmove and memset that is written byte by byte.
 static std::optional<uint64_t> rangeLength(const CallBase &I) {
   auto *Len = dyn_cast<ConstantInt>(I.getArgOperand(2));
@@ -218,7 +292,7 @@ bool SMT2Function::writesVisibleMemory(const CallBase &I) const {
   // What a call that ends the run writes is never read.
   if (isAssumeLikeIntrinsic(&I) || endsRun(I))
     return false;
-  if (isa<MemIntrinsic>(I))
+  if (isa<MemIntrinsic>(I) || isUninitCall(I))
     return false; // modelled, whatever its length
   if (const Function *Callee = directCallee(I))
     if (Callee->getName().starts_with("__VERIFIER_nondet"))
@@ -364,6 +438,12 @@ void SMT2Function::analysePointers(const FunctionPlan &Plan) {
       return *Objs;
     return std::nullopt;
   };
+  // Bytes that are inputs of the run may hold any address that an input
+  // may: one of an object whose address escapes.
+  for (unsigned K = 0; K < Objects.size(); ++K)
+    if ((isa<AllocaInst>(Objects[K].V) || HeapIndex.count(Objects[K].V)) &&
+        !Objects[K].Zero && Memory.Init[K].empty())
+      Holds[K] = AllObjects();
   // Globals hold what their initialisers name.
   for (unsigned K = 0; K < Objects.size(); ++K) {
     auto *GV = dyn_cast<GlobalVariable>(Objects[K].V);
@@ -410,6 +490,9 @@ void SMT2Function::analysePointers(const FunctionPlan &Plan) {
           for (unsigned K : Where(S->getPointerOperand()))
             Add(K, What);
         } else if (auto *Call = dyn_cast<CallBase>(&I)) {
+          if (isUninitCall(*Call))
+            for (unsigned K : Where(Call->getArgOperand(0)))
+              Add(K, AllObjects());
           std::optional<LibKind> Kind = libraryKind(*Call);
           bool Copy =
               isa<MemTransferInst>(Call) ||
@@ -542,15 +625,30 @@ SMT2Function::readBytes(Value *Ptr, const std::string &P, uint64_t N,
                         Facet What, const MemoryState *At, uint64_t From) {
   const MemoryState &S = At ? *At : Memory;
   Targets T = targetsOf(Ptr);
+  // Where an access outside every live object goes on, each byte is the
+  // object's it lies in, or arbitrary: in no live object, it is a value of
+  // this read's own (not poison, as if written); in memory elsewhere, that
+  // memory's or such a value (the script cannot tell where that memory
+  // ends).
+  bool GoesOn = Checks.AccessOutsideGoesOn;
   std::vector<std::string> Bytes;
   for (uint64_t K = From; K < From + N; ++K) {
-    std::vector<std::string> Each;
+    std::vector<std::string> Each, Inside;
     for (int O : T) {
+      if (GoesOn && O >= 0 && isa<Function>(Objects[O].V))
+        continue; // code holds no bytes the program reads
       const std::string &Array =
           What == Facet::Value    ? (O < 0 ? S.Elsewhere : S.Bytes[O])
           : What == Facet::Poison ? (O < 0 ? S.ElsewhereShadow : S.Shadow[O])
                                   : (O < 0 ? NoArray : S.Init[O]);
       std::string Index = O < 0 ? address(P, K) : offsetIn(Ptr, P, O, K);
+      if (GoesOn && O >= 0) {
+        const MemoryObject &Obj = Objects[O];
+        std::string In = app("bvult", Index, Obj.Size);
+        if (Obj.Heap >= 0 && S.Freed[Obj.Heap] != "false")
+          In = app("and", app("not", S.Freed[Obj.Heap]), In);
+        Inside.push_back(In);
+      }
       if (What == Facet::Written && O >= 0 && Objects[O].Zero) {
         Each.push_back("true"); // what is not written is zero
         continue;
@@ -586,6 +684,20 @@ SMT2Function::readBytes(Value *Ptr, const std::string &P, uint64_t N,
                                    : declareFresh("(_ BitVec 8)"));
       }
       Each.push_back(Byte);
+    }
+    if (GoesOn) {
+      std::string Byte = What == Facet::Value    ? declareFresh("(_ BitVec 8)")
+                         : What == Facet::Poison ? std::string("false")
+                                                 : std::string("true");
+      size_t Guarded = Inside.size();
+      if (Each.size() > Guarded) // memory elsewhere, last
+        Byte = What == Facet::Value
+                   ? ite(declareFresh("Bool"), Each.back(), Byte)
+                   : Each.back();
+      for (size_t J = Guarded; J-- > 0;)
+        Byte = Each[J] == Byte ? Byte : ite(Inside[J], Each[J], Byte);
+      Bytes.push_back(Byte);
+      continue;
     }
     if (Each.empty()) {
       // Nothing to read: the run has ended (the access is undefined).
@@ -829,7 +941,8 @@ void SMT2Function::checkAccess(Instruction &I, Value *Ptr, const std::string &P,
     if (Checks.CheckMemory)
       checkWarn("mem_", Warns.NumMemory++, declareFresh("Bool"), I,
                 "access that may be outside every live object");
-    endRunIf(PP, I, "access through a poison pointer");
+    if (!Checks.AccessOutsideGoesOn)
+      endRunIf(PP, I, "access through a poison pointer");
     return mayEndRun(I);
   }
   std::string U = *Defined == "true"    ? std::string("false")
@@ -838,6 +951,11 @@ void SMT2Function::checkAccess(Instruction &I, Value *Ptr, const std::string &P,
   if (Checks.CheckMemory && U != "false")
     checkWarn("mem_", Warns.NumMemory++, U, I,
               "access outside every live object");
+  // Going on, the access is made at the pointer's bits, poison or not, and
+  // whatever its alignment: what lies in no live object reads as arbitrary
+  // bytes and is not written.
+  if (Checks.AccessOutsideGoesOn)
+    return;
   if (PP != "false")
     U = U == "false" ? PP : app("or", PP, U);
   endRunIf(U, I, "access outside every live object");
@@ -910,7 +1028,7 @@ void SMT2Function::startMemory(const FunctionPlan &Plan) {
         HeapIndex.try_emplace(Call, HeapIndex.size());
         Made.push_back(&I);
       }
-      if (Kind || isa<MemIntrinsic>(Call))
+      if (Kind || isa<MemIntrinsic>(Call) || isUninitCall(*Call))
         HasMemory = true;
       if (writesVisibleMemory(*Call) ||
           (!Kind && Call->getType()->isPtrOrPtrVectorTy()))
@@ -984,6 +1102,16 @@ void SMT2Function::startMemory(const FunctionPlan &Plan) {
            (Whole || GV->isConstant()) && GV->getInitializer()->isNullValue());
       if (!isa<AllocaInst>(O.V) && !Call && !O.Zero)
         continue;
+      // Bytes that are inputs where never written need no flags: under
+      // --uninit nondet, and where __quelmar_uninit covers the object as
+      // it is made.
+      if (!O.Zero) {
+        const CallBase *Covers = uninitAtStart(O.V);
+        if (Covers)
+          UninitAtStart.insert(Covers);
+        if (Covers || Checks.UninitNondet)
+          continue;
+      }
       Memory.Init[K] = Names.memory();
       if (Frame && Frame->Given && carriesBytes(O.V)) {
         declare(Memory.Init[K], ShadowSort);
@@ -1342,6 +1470,7 @@ void SMT2Function::visitLoadInst(LoadInst &I) {
   // The poison flags and written flags it reads, for its poison if a use
   // asks for it.
   MemoryState &Flags = StateAtLoad[&I];
+  Flags.Freed = Memory.Freed;
   for (int O : targetsOf(Ptr))
     if (!(O < 0 ? Memory.ElsewhereShadow : Memory.Shadow[O]).empty()) {
       Flags.Shadow = Memory.Shadow;
@@ -1491,6 +1620,10 @@ void SMT2Function::visitVAArgInst(VAArgInst &I) {
 bool SMT2Function::memoryCall(CallBase &I) {
   if (!UsesArrays)
     return false;
+  if (isUninitCall(I)) {
+    uninitCall(I);
+    return true;
+  }
   if (auto *MI = dyn_cast<MemIntrinsic>(&I))
     return memoryRange(I, isa<MemSetInst>(MI)    ? LibKind::Set
                           : isa<MemMoveInst>(MI) ? LibKind::Move
@@ -1535,19 +1668,30 @@ bool SMT2Function::memoryRange(CallBase &I, LibKind Kind) {
     std::string S = operand(Src);
     checkAccess(I, Src, S, N, I.getParamAlign(1).valueOrOne().value());
     checkAccess(I, Dst, D, N, DstAlign);
+    // The ranges of memcpy are equal or apart.
+    std::string Overlap = "(and (distinct " + D + " " + S + ") " +
+                          app("bvult", D, app("bvadd", S, L)) + " " +
+                          app("bvult", S, app("bvadd", D, L)) + ")";
     if (Kind == LibKind::Copy) {
-      // The ranges are equal or apart.
-      std::string Overlap = "(and (distinct " + D + " " + S + ") " +
-                            app("bvult", D, app("bvadd", S, L)) + " " +
-                            app("bvult", S, app("bvadd", D, L)) + ")";
       if (Checks.CheckMemory)
         checkWarn("mem_", Warns.NumMemory++, Overlap, I,
                   "copy between overlapping ranges");
-      endRunIf(Overlap, I, "copy between overlapping ranges");
+      if (!Checks.AccessOutsideGoesOn)
+        endRunIf(Overlap, I, "copy between overlapping ranges");
     }
     // All is read before anything is written, as memmove does.
     Bytes = readBytes(Src, S, N);
     Poison = readBytes(Src, S, N, Facet::Poison);
+    if (Kind == LibKind::Copy && Checks.AccessOutsideGoesOn) {
+      // Going on after a copy between overlapping ranges, the destination
+      // holds arbitrary bytes: the library may copy in any order.
+      std::string Apart = name(app("not", Overlap));
+      for (uint64_t K = 0; K < N; ++K) {
+        Bytes[K] = ite(Apart, Bytes[K], declareFresh("(_ BitVec 8)"));
+        if (Poison[K] != "false")
+          Poison[K] = app("and", Apart, Poison[K]);
+      }
+    }
     // Bytes never written stay so where they are copied.
     if (mayBeUnwritten(Src, Memory)) {
       std::vector<std::string> Written = readBytes(Src, S, N, Facet::Written);
@@ -1644,6 +1788,49 @@ bool SMT2Function::heapCall(CallBase &I, LibKind Kind) {
   return true;
 }
 
+void SMT2Function::uninitCall(CallBase &I) {
+  // Right where its object is made, the object's bytes are inputs from its
+  // start already.
+  if (UninitAtStart.count(&I))
+    return;
+  Value *Ptr = I.getArgOperand(0), *Len = I.getArgOperand(1);
+  std::string P = operand(Ptr);
+  // The whole of a heap block (after realloc): new bytes, none of them
+  // poison, all written.
+  auto It = ObjectIndex.find(Ptr);
+  if (It != ObjectIndex.end() && Objects[It->second].Heap >= 0 &&
+      Objects[It->second].Base == P &&
+      Objects[It->second].Size == toPointerWidth(Len)) {
+    unsigned K = It->second;
+    flushDeclarations();
+    Memory.Bytes[K] = Names.memory();
+    declare(Memory.Bytes[K], ArraySort);
+    if (!Memory.Shadow[K].empty()) {
+      std::string &First = NoPoison[K];
+      if (First.empty()) {
+        First = Names.memory();
+        declareFirstFlags(First);
+      }
+      Memory.Shadow[K] = First;
+    }
+    if (!Memory.Init[K].empty())
+      Memory.Init[K] =
+          defineArray(ShadowSort, "((as const " + ShadowSort + ") true)");
+    return;
+  }
+  auto *N = dyn_cast<ConstantInt>(Len);
+  if (!N || N->getValue().ugt(1 << 20)) {
+    // Of a length not known: what P may point into is left free.
+    for (int O : targetsOf(Ptr))
+      freeBytes(O);
+    return approximate(I, FreeMemory);
+  }
+  std::vector<std::string> Bytes;
+  for (uint64_t K = 0, E = N->getZExtValue(); K < E; ++K)
+    Bytes.push_back(declareFresh("(_ BitVec 8)"));
+  writeBytes(Ptr, P, Bytes, {});
+}
+
 void SMT2Function::freeBlock(CallBase &I, Value *Ptr) {
   if (isa<ConstantPointerNull>(Ptr))
     return;
@@ -1655,7 +1842,8 @@ void SMT2Function::freeBlock(CallBase &I, Value *Ptr) {
     if (Checks.CheckMemory)
       checkWarn("mem_", Warns.NumMemory++, declareFresh("Bool"), I,
                 "free that may be of what is not a live heap block");
-    endRunIf(PP, I, "free of a poison pointer");
+    if (!Checks.AccessOutsideGoesOn)
+      endRunIf(PP, I, "free of a poison pointer");
     mayEndRun(I);
   } else {
     std::vector<std::string> Fine = {app("=", P, pointerLiteral(0))};
@@ -1674,7 +1862,9 @@ void SMT2Function::freeBlock(CallBase &I, Value *Ptr) {
                 "free of what is not a live heap block");
     if (PP != "false")
       U = app("or", PP, U);
-    endRunIf(U, I, "free of what is not a live heap block");
+    // Going on, such a free frees nothing: no live block starts there.
+    if (!Checks.AccessOutsideGoesOn)
+      endRunIf(U, I, "free of what is not a live heap block");
   }
   for (const MemoryObject &O : Objects) {
     if (O.Heap < 0 || !O.Placed)
