@@ -112,7 +112,10 @@ void writeApproximations(raw_ostream &Out,
     Out << ";   " << What << "\n";
 }
 
-void writeMemoryReading(raw_ostream &Out, const SMT2Options &Options) {
+void writeMemoryReading(raw_ostream &Out, const SMT2Options &Options,
+                        bool Uses) {
+  if (!Uses)
+    return;
   if (Options.AccessOutsideGoesOn)
     Out << "; memory errors: an access outside every live object (null, out "
            "of bounds, freed; misaligned or through a poison pointer too) "
@@ -181,7 +184,7 @@ bool SMT2Backend::write(Module &M) {
   writeApproximations(Out, Approximations,
                       "the script is exact for the bounds given",
                       Options.NotFollowed);
-  writeMemoryReading(Out, Options);
+  writeMemoryReading(Out, Options, Uses.Arrays);
   if (!Options.Bounds.empty() || Options.CutCheck) {
     Out << "; unwound: "
         << (Options.Bounds.empty() ? std::string("nothing") : Options.Bounds)

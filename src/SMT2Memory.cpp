@@ -237,14 +237,13 @@ static bool sameLength(const Value *N, const Value *Size) {
     return CN->getValue().getActiveBits() <= 64 &&
            CS->getValue().getActiveBits() <= 64 &&
            CN->getZExtValue() == CS->getZExtValue();
-  if (auto *Z = dyn_cast<ZExtInst>(N))
-    N = Z->getOperand(0);
-  return N == Size;
+  auto *Z = dyn_cast<ZExtInst>(N);
+  return N == Size || (Z && Z->getOperand(0) == Size);
 }
 
 const CallBase *SMT2Function::uninitAtStart(const Value *V) const {
-  // Made by an alloca of a fixed size or by malloc, and followed at once
-  // (but for other stack slots, their own such calls and debug records) by
+  // Made by an alloca of a fixed size, by malloc or realloc, and followed at
+  // once (but for other stack slots, their own such calls and debug records) by
   // the call of its whole size.
   auto *Made = dyn_cast<Instruction>(V);
   if (!Made)
@@ -258,6 +257,8 @@ const CallBase *SMT2Function::uninitAtStart(const Value *V) const {
   } else if (auto *Call = dyn_cast<CallBase>(Made);
              Call && libraryKind(*Call) == LibKind::Malloc) {
     Size = Call->getArgOperand(0);
+  } else if (Call && libraryKind(*Call) == LibKind::Realloc) {
+    Size = Call->getArgOperand(1);
   } else {
     return nullptr;
   }
@@ -1106,8 +1107,9 @@ void SMT2Function::startMemory(const FunctionPlan &Plan) {
       // --uninit nondet, and where __quelmar_uninit covers the object as
       // it is made.
       if (!O.Zero) {
+        // (After realloc the call still makes the bytes copied inputs.)
         const CallBase *Covers = uninitAtStart(O.V);
-        if (Covers)
+        if (Covers && !(Call && libraryKind(*Call) == LibKind::Realloc))
           UninitAtStart.insert(Covers);
         if (Covers || Checks.UninitNondet)
           continue;
@@ -1795,11 +1797,11 @@ void SMT2Function::uninitCall(CallBase &I) {
     return;
   Value *Ptr = I.getArgOperand(0), *Len = I.getArgOperand(1);
   std::string P = operand(Ptr);
-  // The whole of a heap block (after realloc): new bytes, none of them
-  // poison, all written.
+  // The whole of a heap block without written flags (realloc's, the call
+  // right after it): new bytes, none of them poison.
   auto It = ObjectIndex.find(Ptr);
   if (It != ObjectIndex.end() && Objects[It->second].Heap >= 0 &&
-      Objects[It->second].Base == P &&
+      Memory.Init[It->second].empty() && Objects[It->second].Base == P &&
       Objects[It->second].Size == toPointerWidth(Len)) {
     unsigned K = It->second;
     flushDeclarations();
@@ -1813,9 +1815,6 @@ void SMT2Function::uninitCall(CallBase &I) {
       }
       Memory.Shadow[K] = First;
     }
-    if (!Memory.Init[K].empty())
-      Memory.Init[K] =
-          defineArray(ShadowSort, "((as const " + ShadowSort + ") true)");
     return;
   }
   auto *N = dyn_cast<ConstantInt>(Len);
