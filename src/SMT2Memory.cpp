@@ -161,6 +161,24 @@ private:
   SmallPtrSet<const GlobalValue *, 32> Used;
 };
 
+/// Whether Len bytes at Ptr lie inside a stack slot or a global variable
+/// that is always live while the function runs, at an offset that is a
+/// number.
+bool staysInside(const Value *Ptr, uint64_t Len, const DataLayout &DL) {
+  APInt Offset(DL.getIndexTypeSizeInBits(Ptr->getType()), 0);
+  const Value *Base = Ptr->stripAndAccumulateConstantOffsets(
+      DL, Offset, /*AllowNonInbounds=*/true);
+  std::optional<TypeSize> Size;
+  if (auto *A = dyn_cast<AllocaInst>(Base))
+    Size = A->getAllocationSize(DL);
+  else if (auto *G = dyn_cast<GlobalVariable>(Base);
+           G && G->hasDefinitiveInitializer())
+    Size = DL.getTypeAllocSize(G->getValueType());
+  return Size && !Size->isScalable() && !Offset.isNegative() &&
+         Offset.getActiveBits() <= 62 &&
+         Offset.getZExtValue() + Len <= Size->getFixedValue();
+}
+
 /// The smallest power of two at least A, as a number of low address bits
 /// that are zero.
 unsigned alignmentBits(uint64_t A) { return A > 1 ? Log2_64(A) : 0; }
@@ -273,8 +291,14 @@ const CallBase *SMT2Function::uninitAtStart(const Value *V) const {
                          : sameLength(N, Size);
       return Whole ? Call : nullptr;
     }
-    bool Slot = isa<AllocaInst>(I) ||
-                (Uninit && isa<AllocaInst>(Call->getArgOperand(0)));
+    // Other stack slots, and what is written into them (clang's -O0 keeps
+    // the arguments so), leave this object as it was made.
+    auto *Store = dyn_cast<StoreInst>(I);
+    const Value *Into = Uninit  ? Call->getArgOperand(0)
+                        : Store ? Store->getPointerOperand()
+                                : nullptr;
+    bool Slot =
+        isa<AllocaInst>(I) || (Into && isa<AllocaInst>(Into) && Into != Made);
     if (!Slot && !isa<DbgInfoIntrinsic>(I))
       return nullptr;
   }
@@ -476,6 +500,14 @@ void SMT2Function::analysePointers(const FunctionPlan &Plan) {
           if (!L->getType()->isPointerTy())
             continue;
           Set Now = Held(L->getPointerOperand());
+          // Where a read outside every live object goes on, it may read
+          // any bits: an address an input may hold.
+          if (Now && Checks.AccessOutsideGoesOn &&
+              !staysInside(L->getPointerOperand(),
+                           DL.getTypeStoreSize(L->getType()), DL))
+            for (unsigned O : AllObjects())
+              if (!llvm::is_contained(*Now, O))
+                Now->push_back(O);
           Set &Was = LoadPointsTo[L];
           if (Now != Was) {
             Was = Now;
