@@ -753,12 +753,14 @@ bool Decoder::writeWitness(raw_ostream &W, const FunctionPlan &P) {
       W << "              column: " << L.getColumn() << "\n";
   };
   // Each value an outside function returns: a function_return waypoint at
-  // its call.
+  // its call. (The initial value of a local not written yet is no call in
+  // the source.)
   for (const RunCall &C : Calls) {
     const DILocation *L = C.Call->getDebugLoc().get();
     const Type *T = C.Call->getType();
-    if (!L || !L->getLine() || !C.Result || C.Result->Kind == Sort::Array ||
-        !(T->isIntegerTy()) || C.Result->V.getBitWidth() > 64)
+    if (isUninitValueCall(*C.Call) || !L || !L->getLine() || !C.Result ||
+        C.Result->Kind == Sort::Array || !(T->isIntegerTy()) ||
+        C.Result->V.getBitWidth() > 64)
       continue;
     std::string Value =
         C.Result->Kind == Sort::Bool

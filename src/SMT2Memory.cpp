@@ -463,8 +463,17 @@ void SMT2Function::analysePointers(const FunctionPlan &Plan) {
       return *Objs;
     return std::nullopt;
   };
+  // Where a read outside every live object goes on, it may read any bits:
+  // an address an input may hold, into an object whose address escapes.
+  auto ReadOutside = [&](Set &Read, const Value *Ptr, uint64_t Len) {
+    if (!Read || !Checks.AccessOutsideGoesOn || staysInside(Ptr, Len, DL))
+      return;
+    for (unsigned O : AllObjects())
+      if (!llvm::is_contained(*Read, O))
+        Read->push_back(O);
+  };
   // Bytes that are inputs of the run may hold any address that an input
-  // may: one of an object whose address escapes.
+  // may.
   for (unsigned K = 0; K < Objects.size(); ++K)
     if ((isa<AllocaInst>(Objects[K].V) || HeapIndex.count(Objects[K].V)) &&
         !Objects[K].Zero && Memory.Init[K].empty())
@@ -500,14 +509,8 @@ void SMT2Function::analysePointers(const FunctionPlan &Plan) {
           if (!L->getType()->isPointerTy())
             continue;
           Set Now = Held(L->getPointerOperand());
-          // Where a read outside every live object goes on, it may read
-          // any bits: an address an input may hold.
-          if (Now && Checks.AccessOutsideGoesOn &&
-              !staysInside(L->getPointerOperand(),
-                           DL.getTypeStoreSize(L->getType()), DL))
-            for (unsigned O : AllObjects())
-              if (!llvm::is_contained(*Now, O))
-                Now->push_back(O);
+          ReadOutside(Now, L->getPointerOperand(),
+                      DL.getTypeStoreSize(L->getType()));
           Set &Was = LoadPointsTo[L];
           if (Now != Was) {
             Was = Now;
@@ -533,6 +536,10 @@ void SMT2Function::analysePointers(const FunctionPlan &Plan) {
           if (Copy || (Kind && *Kind == LibKind::Realloc)) {
             Value *From = Call->getArgOperand(Copy ? 1 : 0);
             Set What = Held(From);
+            std::optional<uint64_t> Len;
+            if (Copy)
+              Len = rangeLength(*Call);
+            ReadOutside(What, From, Len.value_or(~uint64_t(0) >> 2));
             for (unsigned K : Copy ? Where(Call->getArgOperand(0))
                                    : std::vector<unsigned>{ObjectIndex[Call]})
               Add(K, What);
