@@ -475,6 +475,8 @@ private:
   void freeBlock(CallBase &I, Value *Ptr);
   /// __quelmar_uninit(P, N): the N bytes at P become inputs of the run.
   void uninitCall(CallBase &I);
+  /// The Len bytes at Ptr become inputs of the run, at I.
+  void makeInputs(Instruction &I, Value *Ptr, Value *Len);
   /// The call of __quelmar_uninit that covers the whole object V right
   /// where it is made, before anything can write it; null if none does.
   const CallBase *uninitAtStart(const Value *V) const;

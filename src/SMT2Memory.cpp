@@ -1665,6 +1665,14 @@ bool SMT2Function::memoryCall(CallBase &I) {
     uninitCall(I);
     return true;
   }
+  // Each time a local's lifetime starts (its block entered again), its
+  // bytes are indeterminate again: under --uninit nondet, new inputs.
+  if (auto *II = dyn_cast<IntrinsicInst>(&I);
+      II && Checks.UninitNondet &&
+      II->getIntrinsicID() == Intrinsic::lifetime_start) {
+    makeInputs(I, I.getArgOperand(1), I.getArgOperand(0));
+    return true;
+  }
   if (auto *MI = dyn_cast<MemIntrinsic>(&I))
     return memoryRange(I, isa<MemSetInst>(MI)    ? LibKind::Set
                           : isa<MemMoveInst>(MI) ? LibKind::Move
@@ -1834,14 +1842,20 @@ void SMT2Function::uninitCall(CallBase &I) {
   // start already.
   if (UninitAtStart.count(&I))
     return;
-  Value *Ptr = I.getArgOperand(0), *Len = I.getArgOperand(1);
+  makeInputs(I, I.getArgOperand(0), I.getArgOperand(1));
+}
+
+void SMT2Function::makeInputs(Instruction &I, Value *Ptr, Value *Len) {
   std::string P = operand(Ptr);
-  // The whole of a heap block without written flags (realloc's, the call
-  // right after it): new bytes, none of them poison.
+  // The whole of an object without written flags (realloc's block with the
+  // call right after it; under --uninit nondet, any): new bytes, none of
+  // them poison. (A length of all ones is the whole object too.)
   auto It = ObjectIndex.find(Ptr);
-  if (It != ObjectIndex.end() && Objects[It->second].Heap >= 0 &&
+  auto *Whole = dyn_cast<ConstantInt>(Len);
+  if (It != ObjectIndex.end() && !isa<Function>(Ptr) &&
       Memory.Init[It->second].empty() && Objects[It->second].Base == P &&
-      Objects[It->second].Size == toPointerWidth(Len)) {
+      ((Whole && Whole->isMinusOne()) ||
+       Objects[It->second].Size == toPointerWidth(Len))) {
     unsigned K = It->second;
     flushDeclarations();
     Memory.Bytes[K] = Names.memory();
