@@ -1851,11 +1851,20 @@ void SMT2Function::makeInputs(Instruction &I, Value *Ptr, Value *Len) {
   // call right after it; under --uninit nondet, any): new bytes, none of
   // them poison. (A length of all ones is the whole object too.)
   auto It = ObjectIndex.find(Ptr);
-  auto *Whole = dyn_cast<ConstantInt>(Len);
+  auto *N = dyn_cast<ConstantInt>(Len);
+  bool Whole = false;
   if (It != ObjectIndex.end() && !isa<Function>(Ptr) &&
-      Memory.Init[It->second].empty() && Objects[It->second].Base == P &&
-      ((Whole && Whole->isMinusOne()) ||
-       Objects[It->second].Size == toPointerWidth(Len))) {
+      Memory.Init[It->second].empty() && Objects[It->second].Base == P) {
+    const MemoryObject &O = Objects[It->second];
+    if (N)
+      Whole = N->isMinusOne() ||
+              (O.FixedSize && N->getValue().getActiveBits() <= 64 &&
+               N->getZExtValue() == *O.FixedSize);
+    else if (auto *Call = dyn_cast<CallBase>(O.V))
+      Whole = O.Size == toPointerWidth(Len) ||
+              sameLength(Len, Call->getArgOperand(Call->arg_size() - 1));
+  }
+  if (Whole) {
     unsigned K = It->second;
     flushDeclarations();
     Memory.Bytes[K] = Names.memory();
@@ -1870,9 +1879,8 @@ void SMT2Function::makeInputs(Instruction &I, Value *Ptr, Value *Len) {
     }
     return;
   }
-  auto *N = dyn_cast<ConstantInt>(Len);
-  if (!N || N->getValue().ugt(1 << 20)) {
-    // Of a length not known: what P may point into is left free.
+  if (!N || N->getValue().ugt(4096)) {
+    // Of a length not known, or long: what P may point into is left free.
     for (int O : targetsOf(Ptr))
       freeBytes(O);
     return approximate(I, FreeMemory);
