@@ -320,8 +320,10 @@ int Decoder::run(raw_ostream &Out, raw_ostream *Harness, raw_ostream *Witness) {
       }
       const Function *Callee = calleeOf(*Call);
       // The script follows what intrinsics and the C library's operations
-      // on floats do: they run as they are.
-      if (!Callee || Callee->isIntrinsic() || isFloatLibraryCall(*Call))
+      // on floats do: they run as they are. __quelmar_uninit only says that
+      // memory not written yet holds inputs, which the loads show.
+      if (!Callee || Callee->isIntrinsic() || isFloatLibraryCall(*Call) ||
+          isUninitCall(*Call))
         continue;
       std::optional<CallKind> Kind = In.Markers.kindOf(*Callee);
       if (Kind == CallKind::Assume) {
@@ -345,6 +347,8 @@ int Decoder::run(raw_ostream &Out, raw_ostream *Harness, raw_ostream *Witness) {
       Out << " at " << where(Names, I);
       if (!Callee->isDeclaration())
         Out << " (not followed: the script leaves its result free)";
+      else if (isUninitValueCall(*Call))
+        Out << " (the initial value of a local not written yet)";
       Out << "\n";
       if (Callee->isDeclaration())
         Calls.push_back(RC);
@@ -491,7 +495,7 @@ void Decoder::writeHarness(raw_ostream &H, const FunctionPlan &P) {
       continue;
     bool Called = llvm::any_of(D.users(), [&](const User *U) {
       auto *C = dyn_cast<CallBase>(U);
-      return C && calleeOf(*C) == &D;
+      return C && calleeOf(*C) == &D && !isUninitCall(*C);
     });
     if (!Called)
       continue;
@@ -749,12 +753,14 @@ bool Decoder::writeWitness(raw_ostream &W, const FunctionPlan &P) {
       W << "              column: " << L.getColumn() << "\n";
   };
   // Each value an outside function returns: a function_return waypoint at
-  // its call.
+  // its call. (The initial value of a local not written yet is no call in
+  // the source.)
   for (const RunCall &C : Calls) {
     const DILocation *L = C.Call->getDebugLoc().get();
     const Type *T = C.Call->getType();
-    if (!L || !L->getLine() || !C.Result || C.Result->Kind == Sort::Array ||
-        !(T->isIntegerTy()) || C.Result->V.getBitWidth() > 64)
+    if (isUninitValueCall(*C.Call) || !L || !L->getLine() || !C.Result ||
+        C.Result->Kind == Sort::Array || !(T->isIntegerTy()) ||
+        C.Result->V.getBitWidth() > 64)
       continue;
     std::string Value =
         C.Result->Kind == Sort::Bool

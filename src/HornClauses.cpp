@@ -1106,6 +1106,7 @@ bool writeHornClauses(Module &M, raw_ostream &Out, raw_ostream &Diag,
            "4.8's HORN has no floating point)\n";
   writeApproximations(Out, Listed, "the clauses are exact",
                       Options.NotFollowed);
+  writeMemoryReading(Out, Options, S.Uses.Arrays);
   for (const Predicate &P : S.Predicates) {
     Out << "; " << P.Name << ": " << P.Comment << "\n";
     Out << "(declare-fun " << P.Name << " (";

@@ -235,7 +235,8 @@ const std::vector<std::string> &SMT2Function::leafPoison(Value *V) {
 
 std::vector<std::string> SMT2Function::freeLeafPoison(Value *V) {
   size_t N = layoutOf(V->getType())->Leaves.size();
-  if (isGuaranteedNotToBeUndefOrPoison(V))
+  auto *Call = dyn_cast<llvm::CallBase>(V);
+  if (isGuaranteedNotToBeUndefOrPoison(V) || (Call && isUninitValueCall(*Call)))
     return std::vector<std::string>(N, "false");
   auto *I = dyn_cast<Instruction>(V);
   if (I && !isExternalCall(*I))

@@ -112,6 +112,22 @@ void writeApproximations(raw_ostream &Out,
     Out << ";   " << What << "\n";
 }
 
+void writeMemoryReading(raw_ostream &Out, const SMT2Options &Options,
+                        bool Uses) {
+  if (!Uses)
+    return;
+  if (Options.AccessOutsideGoesOn)
+    Out << "; memory errors: an access outside every live object (null, out "
+           "of bounds, freed; misaligned or through a poison pointer too) "
+           "reads arbitrary bytes and writes none, a free of what is not a "
+           "live heap block's start frees nothing, a memcpy between "
+           "overlapping ranges writes arbitrary bytes, and the run goes on\n";
+  if (Options.UninitNondet)
+    Out << "; memory never written (of allocas, malloc and realloc) holds "
+           "inputs of the run: each byte a value of its own, the same at "
+           "every read, never undef or poison\n";
+}
+
 SMT2Backend::SMT2Backend(raw_ostream &Out, raw_ostream &Diag,
                          std::string InputName, SMT2Options Options)
     : Out(Out), Diag(Diag), InputName(std::move(InputName)), Options(Options) {}
@@ -168,6 +184,7 @@ bool SMT2Backend::write(Module &M) {
   writeApproximations(Out, Approximations,
                       "the script is exact for the bounds given",
                       Options.NotFollowed);
+  writeMemoryReading(Out, Options, Uses.Arrays);
   if (!Options.Bounds.empty() || Options.CutCheck) {
     Out << "; unwound: "
         << (Options.Bounds.empty() ? std::string("nothing") : Options.Bounds)

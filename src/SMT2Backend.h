@@ -63,6 +63,12 @@ void writeApproximations(llvm::raw_ostream &Out,
                          const char *Exact,
                          const std::vector<std::string> &NotFollowed);
 
+/// Writes the comment lines that say how a script that uses memory (Uses)
+/// reads it where that is not LLVM's meaning (SV-COMP's, with --svcomp or
+/// --uninit nondet): no line when it is, or when it uses none.
+void writeMemoryReading(llvm::raw_ostream &Out, const SMT2Options &Options,
+                        bool Uses);
+
 } // namespace quelmar
 
 #endif

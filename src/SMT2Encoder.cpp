@@ -685,6 +685,9 @@ std::string SMT2Function::poisonOfOperation(Instruction &I) {
       if (std::optional<std::string> P =
               intrinsicPoison(*Call, II->getIntrinsicID()))
         return *P;
+    // The initial value of a local not written yet is an input.
+    if (isUninitValueCall(*Call))
+      return "false";
     return isGuaranteedNotToBeUndefOrPoison(&I) ? "false" : freePoison(&I);
   }
   if (auto *EV = dyn_cast<ExtractValueInst>(&I)) {

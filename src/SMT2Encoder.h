@@ -106,6 +106,17 @@ struct CheckWarns {
 /// operation on floats it is (sqrt, floor, fmod, ...), not as an input.
 bool isFloatLibraryCall(const llvm::CallBase &Call);
 
+/// A call of the declaration `void __quelmar_uninit(ptr P, iN N)`, which
+/// says that the N bytes at P hold inputs of the run (the memory of an
+/// allocation that the program has not written yet). It writes nothing
+/// else, keeps no copy of P, and is not an input call of the program.
+bool isUninitCall(const llvm::CallBase &Call);
+
+/// A call of a declaration `__quelmar_uninit_<K>()`, without arguments,
+/// whose result is the initial value of a local that the program has not
+/// written yet: an input of the run, never undef or poison.
+bool isUninitValueCall(const llvm::CallBase &Call);
+
 /// What a script's definitions use beyond bit-vectors.
 struct ScriptTheories {
   bool Arrays = false; ///< memory

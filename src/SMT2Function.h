@@ -473,6 +473,14 @@ private:
   bool memoryRange(CallBase &I, LibKind Kind);
   /// Frees the heap block at Ptr: undefined unless it is live or Ptr null.
   void freeBlock(CallBase &I, Value *Ptr);
+  /// __quelmar_uninit(P, N): the N bytes at P become inputs of the run.
+  void uninitCall(CallBase &I);
+  /// The Len bytes at Ptr become inputs of the run, at I.
+  void makeInputs(Instruction &I, Value *Ptr, Value *Len);
+  /// The call of __quelmar_uninit that covers the whole object V right
+  /// where it is made, before anything can write it; null if none does.
+  const CallBase *uninitAtStart(const Value *V) const;
+
   std::optional<LibKind> libraryKind(const CallBase &I) const;
   /// Whether a call may write memory that the program can read, in ways
   /// not modelled.
@@ -517,6 +525,9 @@ private:
   std::vector<std::string> NoPoison;
   /// The first written flags of each object that starts unwritten.
   std::vector<std::string> NoInit;
+  /// The calls of __quelmar_uninit that change nothing: their object's
+  /// bytes are inputs from its start.
+  DenseSet<const CallBase *> UninitAtStart;
   const std::string NoArray;
   /// Every object the function can reach is known: an address outside all
   /// of them is outside memory.

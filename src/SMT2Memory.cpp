@@ -98,6 +98,9 @@ bool addressEscapes(const Value *V) {
       }
       if (isa<Constant>(Who))
         return true; // in another global's initialiser
+      if (auto *Call = dyn_cast<CallBase>(Who);
+          Call && isUninitCall(*Call) && Call->isArgOperand(&U))
+        continue; // it only writes the bytes
       switch (DetermineUseCaptureKind(
           U, [](Value *, const DataLayout &) { return false; })) {
       case UseCaptureKind::NO_CAPTURE:
@@ -158,6 +161,24 @@ private:
   SmallPtrSet<const GlobalValue *, 32> Used;
 };
 
+/// Whether Len bytes at Ptr lie inside a stack slot or a global variable
+/// that is always live while the function runs, at an offset that is a
+/// number.
+bool staysInside(const Value *Ptr, uint64_t Len, const DataLayout &DL) {
+  APInt Offset(DL.getIndexTypeSizeInBits(Ptr->getType()), 0);
+  const Value *Base = Ptr->stripAndAccumulateConstantOffsets(
+      DL, Offset, /*AllowNonInbounds=*/true);
+  std::optional<TypeSize> Size;
+  if (auto *A = dyn_cast<AllocaInst>(Base))
+    Size = A->getAllocationSize(DL);
+  else if (auto *G = dyn_cast<GlobalVariable>(Base);
+           G && G->hasDefinitiveInitializer())
+    Size = DL.getTypeAllocSize(G->getValueType());
+  return Size && !Size->isScalable() && !Offset.isNegative() &&
+         Offset.getActiveBits() <= 62 &&
+         Offset.getZExtValue() + Len <= Size->getFixedValue();
+}
+
 /// The smallest power of two at least A, as a number of low address bits
 /// that are zero.
 unsigned alignmentBits(uint64_t A) { return A > 1 ? Log2_64(A) : 0; }
@@ -206,6 +227,84 @@ bool worksOnHeap(const CallBase &Call, const TargetLibraryInfo &TLI) {
                   *Kind == LibKind::Realloc || *Kind == LibKind::Free);
 }
 
+bool isUninitCall(const CallBase &Call) {
+  auto *Callee = dyn_cast<Function>(Call.getCalledOperand());
+  if (!Callee || !Callee->isDeclaration() ||
+      Callee->getName() != "__quelmar_uninit" ||
+      Call.getFunctionType() != Callee->getFunctionType())
+    return false;
+  FunctionType *FT = Callee->getFunctionType();
+  return FT->getReturnType()->isVoidTy() && !FT->isVarArg() &&
+         FT->getNumParams() == 2 && FT->getParamType(0)->isPointerTy() &&
+         FT->getParamType(1)->isIntegerTy();
+}
+
+bool isUninitValueCall(const CallBase &Call) {
+  auto *Callee = dyn_cast<Function>(Call.getCalledOperand());
+  return Callee && Callee->isDeclaration() && Call.arg_empty() &&
+         Callee->getName().starts_with("__quelmar_uninit_") &&
+         !Call.getType()->isVoidTy();
+}
+
+/// Whether N, the length of a __quelmar_uninit call, is Size, the size of
+/// an allocation (a number, or a value the call made at its width).
+static bool sameLength(const Value *N, const Value *Size) {
+  auto *CN = dyn_cast<ConstantInt>(N);
+  auto *CS = dyn_cast<ConstantInt>(Size);
+  if (CN && CS)
+    return CN->getValue().getActiveBits() <= 64 &&
+           CS->getValue().getActiveBits() <= 64 &&
+           CN->getZExtValue() == CS->getZExtValue();
+  auto *Z = dyn_cast<ZExtInst>(N);
+  return N == Size || (Z && Z->getOperand(0) == Size);
+}
+
+const CallBase *SMT2Function::uninitAtStart(const Value *V) const {
+  // Made by an alloca of a fixed size, by malloc or realloc, and followed at
+  // once (but for other stack slots, their own such calls and debug records) by
+  // the call of its whole size.
+  auto *Made = dyn_cast<Instruction>(V);
+  if (!Made)
+    return nullptr;
+  const Value *Size = nullptr;
+  std::optional<TypeSize> Fixed;
+  if (auto *A = dyn_cast<AllocaInst>(Made)) {
+    Fixed = A->getAllocationSize(DL);
+    if (!Fixed || Fixed->isScalable())
+      return nullptr;
+  } else if (auto *Call = dyn_cast<CallBase>(Made);
+             Call && libraryKind(*Call) == LibKind::Malloc) {
+    Size = Call->getArgOperand(0);
+  } else if (Call && libraryKind(*Call) == LibKind::Realloc) {
+    Size = Call->getArgOperand(1);
+  } else {
+    return nullptr;
+  }
+  for (const Instruction *I = Made->getNextNode(); I; I = I->getNextNode()) {
+    auto *Call = dyn_cast<CallBase>(I);
+    bool Uninit = Call && isUninitCall(*Call);
+    if (Uninit && Call->getArgOperand(0) == Made) {
+      const Value *N = Call->getArgOperand(1);
+      auto *CN = dyn_cast<ConstantInt>(N);
+      bool Whole = Fixed ? CN && CN->getValue().getActiveBits() <= 64 &&
+                               CN->getZExtValue() == Fixed->getFixedValue()
+                         : sameLength(N, Size);
+      return Whole ? Call : nullptr;
+    }
+    // Other stack slots, and what is written into them (clang's -O0 keeps
+    // the arguments so), leave this object as it was made.
+    auto *Store = dyn_cast<StoreInst>(I);
+    const Value *Into = Uninit  ? Call->getArgOperand(0)
+                        : Store ? Store->getPointerOperand()
+                                : nullptr;
+    bool Slot =
+        isa<AllocaInst>(I) || (Into && isa<AllocaInst>(Into) && Into != Made);
+    if (!Slot && !isa<DbgInfoIntrinsic>(I))
+      return nullptr;
+  }
+  return nullptr;
+}
+
 /// The length of memcpy, memmove and memset that is written byte by byte.
 static std::optional<uint64_t> rangeLength(const CallBase &I) {
   auto *Len = dyn_cast<ConstantInt>(I.getArgOperand(2));
@@ -218,7 +317,7 @@ bool SMT2Function::writesVisibleMemory(const CallBase &I) const {
   // What a call that ends the run writes is never read.
   if (isAssumeLikeIntrinsic(&I) || endsRun(I))
     return false;
-  if (isa<MemIntrinsic>(I))
+  if (isa<MemIntrinsic>(I) || isUninitCall(I))
     return false; // modelled, whatever its length
   if (const Function *Callee = directCallee(I))
     if (Callee->getName().starts_with("__VERIFIER_nondet"))
@@ -364,6 +463,21 @@ void SMT2Function::analysePointers(const FunctionPlan &Plan) {
       return *Objs;
     return std::nullopt;
   };
+  // Where a read outside every live object goes on, it may read any bits:
+  // an address an input may hold, into an object whose address escapes.
+  auto ReadOutside = [&](Set &Read, const Value *Ptr, uint64_t Len) {
+    if (!Read || !Checks.AccessOutsideGoesOn || staysInside(Ptr, Len, DL))
+      return;
+    for (unsigned O : AllObjects())
+      if (!llvm::is_contained(*Read, O))
+        Read->push_back(O);
+  };
+  // Bytes that are inputs of the run may hold any address that an input
+  // may.
+  for (unsigned K = 0; K < Objects.size(); ++K)
+    if ((isa<AllocaInst>(Objects[K].V) || HeapIndex.count(Objects[K].V)) &&
+        !Objects[K].Zero && Memory.Init[K].empty())
+      Holds[K] = AllObjects();
   // Globals hold what their initialisers name.
   for (unsigned K = 0; K < Objects.size(); ++K) {
     auto *GV = dyn_cast<GlobalVariable>(Objects[K].V);
@@ -395,6 +509,8 @@ void SMT2Function::analysePointers(const FunctionPlan &Plan) {
           if (!L->getType()->isPointerTy())
             continue;
           Set Now = Held(L->getPointerOperand());
+          ReadOutside(Now, L->getPointerOperand(),
+                      DL.getTypeStoreSize(L->getType()));
           Set &Was = LoadPointsTo[L];
           if (Now != Was) {
             Was = Now;
@@ -410,6 +526,9 @@ void SMT2Function::analysePointers(const FunctionPlan &Plan) {
           for (unsigned K : Where(S->getPointerOperand()))
             Add(K, What);
         } else if (auto *Call = dyn_cast<CallBase>(&I)) {
+          if (isUninitCall(*Call))
+            for (unsigned K : Where(Call->getArgOperand(0)))
+              Add(K, AllObjects());
           std::optional<LibKind> Kind = libraryKind(*Call);
           bool Copy =
               isa<MemTransferInst>(Call) ||
@@ -417,6 +536,10 @@ void SMT2Function::analysePointers(const FunctionPlan &Plan) {
           if (Copy || (Kind && *Kind == LibKind::Realloc)) {
             Value *From = Call->getArgOperand(Copy ? 1 : 0);
             Set What = Held(From);
+            std::optional<uint64_t> Len;
+            if (Copy)
+              Len = rangeLength(*Call);
+            ReadOutside(What, From, Len.value_or(~uint64_t(0) >> 2));
             for (unsigned K : Copy ? Where(Call->getArgOperand(0))
                                    : std::vector<unsigned>{ObjectIndex[Call]})
               Add(K, What);
@@ -542,15 +665,30 @@ SMT2Function::readBytes(Value *Ptr, const std::string &P, uint64_t N,
                         Facet What, const MemoryState *At, uint64_t From) {
   const MemoryState &S = At ? *At : Memory;
   Targets T = targetsOf(Ptr);
+  // Where an access outside every live object goes on, each byte is the
+  // object's it lies in, or arbitrary: in no live object, it is a value of
+  // this read's own (not poison, as if written); in memory elsewhere, that
+  // memory's or such a value (the script cannot tell where that memory
+  // ends).
+  bool GoesOn = Checks.AccessOutsideGoesOn;
   std::vector<std::string> Bytes;
   for (uint64_t K = From; K < From + N; ++K) {
-    std::vector<std::string> Each;
+    std::vector<std::string> Each, Inside;
     for (int O : T) {
+      if (GoesOn && O >= 0 && isa<Function>(Objects[O].V))
+        continue; // code holds no bytes the program reads
       const std::string &Array =
           What == Facet::Value    ? (O < 0 ? S.Elsewhere : S.Bytes[O])
           : What == Facet::Poison ? (O < 0 ? S.ElsewhereShadow : S.Shadow[O])
                                   : (O < 0 ? NoArray : S.Init[O]);
       std::string Index = O < 0 ? address(P, K) : offsetIn(Ptr, P, O, K);
+      if (GoesOn && O >= 0) {
+        const MemoryObject &Obj = Objects[O];
+        std::string In = app("bvult", Index, Obj.Size);
+        if (Obj.Heap >= 0 && S.Freed[Obj.Heap] != "false")
+          In = app("and", app("not", S.Freed[Obj.Heap]), In);
+        Inside.push_back(In);
+      }
       if (What == Facet::Written && O >= 0 && Objects[O].Zero) {
         Each.push_back("true"); // what is not written is zero
         continue;
@@ -586,6 +724,20 @@ SMT2Function::readBytes(Value *Ptr, const std::string &P, uint64_t N,
                                    : declareFresh("(_ BitVec 8)"));
       }
       Each.push_back(Byte);
+    }
+    if (GoesOn) {
+      std::string Byte = What == Facet::Value    ? declareFresh("(_ BitVec 8)")
+                         : What == Facet::Poison ? std::string("false")
+                                                 : std::string("true");
+      size_t Guarded = Inside.size();
+      if (Each.size() > Guarded) // memory elsewhere, last
+        Byte = What == Facet::Value
+                   ? ite(declareFresh("Bool"), Each.back(), Byte)
+                   : Each.back();
+      for (size_t J = Guarded; J-- > 0;)
+        Byte = Each[J] == Byte ? Byte : ite(Inside[J], Each[J], Byte);
+      Bytes.push_back(Byte);
+      continue;
     }
     if (Each.empty()) {
       // Nothing to read: the run has ended (the access is undefined).
@@ -829,7 +981,8 @@ void SMT2Function::checkAccess(Instruction &I, Value *Ptr, const std::string &P,
     if (Checks.CheckMemory)
       checkWarn("mem_", Warns.NumMemory++, declareFresh("Bool"), I,
                 "access that may be outside every live object");
-    endRunIf(PP, I, "access through a poison pointer");
+    if (!Checks.AccessOutsideGoesOn)
+      endRunIf(PP, I, "access through a poison pointer");
     return mayEndRun(I);
   }
   std::string U = *Defined == "true"    ? std::string("false")
@@ -838,6 +991,11 @@ void SMT2Function::checkAccess(Instruction &I, Value *Ptr, const std::string &P,
   if (Checks.CheckMemory && U != "false")
     checkWarn("mem_", Warns.NumMemory++, U, I,
               "access outside every live object");
+  // Going on, the access is made at the pointer's bits, poison or not, and
+  // whatever its alignment: what lies in no live object reads as arbitrary
+  // bytes and is not written.
+  if (Checks.AccessOutsideGoesOn)
+    return;
   if (PP != "false")
     U = U == "false" ? PP : app("or", PP, U);
   endRunIf(U, I, "access outside every live object");
@@ -910,7 +1068,7 @@ void SMT2Function::startMemory(const FunctionPlan &Plan) {
         HeapIndex.try_emplace(Call, HeapIndex.size());
         Made.push_back(&I);
       }
-      if (Kind || isa<MemIntrinsic>(Call))
+      if (Kind || isa<MemIntrinsic>(Call) || isUninitCall(*Call))
         HasMemory = true;
       if (writesVisibleMemory(*Call) ||
           (!Kind && Call->getType()->isPtrOrPtrVectorTy()))
@@ -984,6 +1142,17 @@ void SMT2Function::startMemory(const FunctionPlan &Plan) {
            (Whole || GV->isConstant()) && GV->getInitializer()->isNullValue());
       if (!isa<AllocaInst>(O.V) && !Call && !O.Zero)
         continue;
+      // Bytes that are inputs where never written need no flags: under
+      // --uninit nondet, and where __quelmar_uninit covers the object as
+      // it is made.
+      if (!O.Zero) {
+        // (After realloc the call still makes the bytes copied inputs.)
+        const CallBase *Covers = uninitAtStart(O.V);
+        if (Covers && !(Call && libraryKind(*Call) == LibKind::Realloc))
+          UninitAtStart.insert(Covers);
+        if (Covers || Checks.UninitNondet)
+          continue;
+      }
       Memory.Init[K] = Names.memory();
       if (Frame && Frame->Given && carriesBytes(O.V)) {
         declare(Memory.Init[K], ShadowSort);
@@ -1342,6 +1511,7 @@ void SMT2Function::visitLoadInst(LoadInst &I) {
   // The poison flags and written flags it reads, for its poison if a use
   // asks for it.
   MemoryState &Flags = StateAtLoad[&I];
+  Flags.Freed = Memory.Freed;
   for (int O : targetsOf(Ptr))
     if (!(O < 0 ? Memory.ElsewhereShadow : Memory.Shadow[O]).empty()) {
       Flags.Shadow = Memory.Shadow;
@@ -1491,6 +1661,18 @@ void SMT2Function::visitVAArgInst(VAArgInst &I) {
 bool SMT2Function::memoryCall(CallBase &I) {
   if (!UsesArrays)
     return false;
+  if (isUninitCall(I)) {
+    uninitCall(I);
+    return true;
+  }
+  // Each time a local's lifetime starts (its block entered again), its
+  // bytes are indeterminate again: under --uninit nondet, new inputs.
+  if (auto *II = dyn_cast<IntrinsicInst>(&I);
+      II && Checks.UninitNondet &&
+      II->getIntrinsicID() == Intrinsic::lifetime_start) {
+    makeInputs(I, I.getArgOperand(1), I.getArgOperand(0));
+    return true;
+  }
   if (auto *MI = dyn_cast<MemIntrinsic>(&I))
     return memoryRange(I, isa<MemSetInst>(MI)    ? LibKind::Set
                           : isa<MemMoveInst>(MI) ? LibKind::Move
@@ -1535,19 +1717,30 @@ bool SMT2Function::memoryRange(CallBase &I, LibKind Kind) {
     std::string S = operand(Src);
     checkAccess(I, Src, S, N, I.getParamAlign(1).valueOrOne().value());
     checkAccess(I, Dst, D, N, DstAlign);
+    // The ranges of memcpy are equal or apart.
+    std::string Overlap = "(and (distinct " + D + " " + S + ") " +
+                          app("bvult", D, app("bvadd", S, L)) + " " +
+                          app("bvult", S, app("bvadd", D, L)) + ")";
     if (Kind == LibKind::Copy) {
-      // The ranges are equal or apart.
-      std::string Overlap = "(and (distinct " + D + " " + S + ") " +
-                            app("bvult", D, app("bvadd", S, L)) + " " +
-                            app("bvult", S, app("bvadd", D, L)) + ")";
       if (Checks.CheckMemory)
         checkWarn("mem_", Warns.NumMemory++, Overlap, I,
                   "copy between overlapping ranges");
-      endRunIf(Overlap, I, "copy between overlapping ranges");
+      if (!Checks.AccessOutsideGoesOn)
+        endRunIf(Overlap, I, "copy between overlapping ranges");
     }
     // All is read before anything is written, as memmove does.
     Bytes = readBytes(Src, S, N);
     Poison = readBytes(Src, S, N, Facet::Poison);
+    if (Kind == LibKind::Copy && Checks.AccessOutsideGoesOn) {
+      // Going on after a copy between overlapping ranges, the destination
+      // holds arbitrary bytes: the library may copy in any order.
+      std::string Apart = name(app("not", Overlap));
+      for (uint64_t K = 0; K < N; ++K) {
+        Bytes[K] = ite(Apart, Bytes[K], declareFresh("(_ BitVec 8)"));
+        if (Poison[K] != "false")
+          Poison[K] = app("and", Apart, Poison[K]);
+      }
+    }
     // Bytes never written stay so where they are copied.
     if (mayBeUnwritten(Src, Memory)) {
       std::vector<std::string> Written = readBytes(Src, S, N, Facet::Written);
@@ -1644,6 +1837,60 @@ bool SMT2Function::heapCall(CallBase &I, LibKind Kind) {
   return true;
 }
 
+void SMT2Function::uninitCall(CallBase &I) {
+  // Right where its object is made, the object's bytes are inputs from its
+  // start already.
+  if (UninitAtStart.count(&I))
+    return;
+  makeInputs(I, I.getArgOperand(0), I.getArgOperand(1));
+}
+
+void SMT2Function::makeInputs(Instruction &I, Value *Ptr, Value *Len) {
+  std::string P = operand(Ptr);
+  // The whole of an object without written flags (realloc's block with the
+  // call right after it; under --uninit nondet, any): new bytes, none of
+  // them poison. (A length of all ones is the whole object too.)
+  auto It = ObjectIndex.find(Ptr);
+  auto *N = dyn_cast<ConstantInt>(Len);
+  bool Whole = false;
+  if (It != ObjectIndex.end() && !isa<Function>(Ptr) &&
+      Memory.Init[It->second].empty() && Objects[It->second].Base == P) {
+    const MemoryObject &O = Objects[It->second];
+    if (N)
+      Whole = N->isMinusOne() ||
+              (O.FixedSize && N->getValue().getActiveBits() <= 64 &&
+               N->getZExtValue() == *O.FixedSize);
+    else if (auto *Call = dyn_cast<CallBase>(O.V))
+      Whole = O.Size == toPointerWidth(Len) ||
+              sameLength(Len, Call->getArgOperand(Call->arg_size() - 1));
+  }
+  if (Whole) {
+    unsigned K = It->second;
+    flushDeclarations();
+    Memory.Bytes[K] = Names.memory();
+    declare(Memory.Bytes[K], ArraySort);
+    if (!Memory.Shadow[K].empty()) {
+      std::string &First = NoPoison[K];
+      if (First.empty()) {
+        First = Names.memory();
+        declareFirstFlags(First);
+      }
+      Memory.Shadow[K] = First;
+    }
+    return;
+  }
+  if (!N || N->getValue().ugt(4096)) {
+    // Of a length not known, or long: what P may point into is left free.
+    for (int O : targetsOf(Ptr))
+      freeBytes(O);
+    return approximate(I, FreeMemory);
+  }
+  std::vector<std::string> Bytes;
+  for (uint64_t K = 0, E = N->getZExtValue(); K < E; ++K)
+    Bytes.push_back(declareFresh("(_ BitVec 8)"));
+  writeBytes(Ptr, P, Bytes, {});
+}
+
 void SMT2Function::freeBlock(CallBase &I, Value *Ptr) {
   if (isa<ConstantPointerNull>(Ptr))
     return;
@@ -1655,7 +1902,8 @@ void SMT2Function::freeBlock(CallBase &I, Value *Ptr) {
     if (Checks.CheckMemory)
       checkWarn("mem_", Warns.NumMemory++, declareFresh("Bool"), I,
                 "free that may be of what is not a live heap block");
-    endRunIf(PP, I, "free of a poison pointer");
+    if (!Checks.AccessOutsideGoesOn)
+      endRunIf(PP, I, "free of a poison pointer");
     mayEndRun(I);
   } else {
     std::vector<std::string> Fine = {app("=", P, pointerLiteral(0))};
@@ -1674,7 +1922,9 @@ void SMT2Function::freeBlock(CallBase &I, Value *Ptr) {
                 "free of what is not a live heap block");
     if (PP != "false")
       U = app("or", PP, U);
-    endRunIf(U, I, "free of what is not a live heap block");
+    // Going on, such a free frees nothing: no live block starts there.
+    if (!Checks.AccessOutsideGoesOn)
+      endRunIf(U, I, "free of what is not a live heap block");
   }
   for (const MemoryObject &O : Objects) {
     if (O.Heap < 0 || !O.Placed)
