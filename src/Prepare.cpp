@@ -232,23 +232,30 @@ void makeUninitializedInputs(Module &M) {
       continue;
     TargetLibraryInfoImpl TLII(Triple(M.getTargetTriple()));
     TargetLibraryInfo TLI(TLII, &F);
-    std::vector<Instruction *> Work;
+    // What starts indeterminate, and where: a local where it is made and
+    // again wherever its lifetime starts (a block-scope local of a loop at
+    // each pass), a block from malloc where it is made.
+    std::vector<std::pair<Instruction *, Instruction *>> Work;
     for (Instruction &I : instructions(F))
-      if (isa<AllocaInst>(I))
-        Work.push_back(&I);
-      else if (auto *Call = dyn_cast<CallInst>(&I)) {
+      if (isa<AllocaInst>(I)) {
+        Work.push_back({&I, I.getNextNode()});
+      } else if (auto *II = dyn_cast<IntrinsicInst>(&I);
+                 II && II->getIntrinsicID() == Intrinsic::lifetime_start) {
+        if (auto *A =
+                dyn_cast<AllocaInst>(II->getArgOperand(1)->stripPointerCasts()))
+          Work.push_back({A, I.getNextNode()});
+      } else if (auto *Call = dyn_cast<CallInst>(&I)) {
         LibFunc Func;
         const Function *Callee = Call->getCalledFunction();
         if (Callee && TLI.getLibFunc(*Callee, Func) && Func == LibFunc_malloc)
-          Work.push_back(&I);
+          Work.push_back({&I, I.getNextNode()});
       }
-    for (Instruction *I : Work) {
-      Instruction *After = I->getNextNode();
-      if (auto *Call = dyn_cast<CallInst>(I)) {
+    for (auto [Made, After] : Work) {
+      if (auto *Call = dyn_cast<CallInst>(Made)) {
         Inputs.markBytes(Call, Call->getArgOperand(0), After);
         continue;
       }
-      auto *A = cast<AllocaInst>(I);
+      auto *A = cast<AllocaInst>(Made);
       if (A->isSwiftError() || A->isUsedWithInAlloca())
         continue;
       Type *T = A->getAllocatedType();
