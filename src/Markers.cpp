@@ -152,8 +152,16 @@ void keepMarkersInPlace(Module &M, const MarkerNames &Names) {
     if (Kind != Attribute::NoReturn)
       Kinds.push_back(Kind);
   for (Function &F : M)
-    if (markerKind(&F) == CallKind::WithResult && Names.kindOf(F))
+    if (markerKind(&F) == CallKind::WithResult && Names.kindOf(F)) {
+      // What the function does is the marker's meaning, whatever its body
+      // says: a body that does nothing would let LLVM delete its calls,
+      // one that calls __assert_fail would be inlined and leave no call.
+      if (!F.isDeclaration()) {
+        F.deleteBody();
+        F.setVisibility(GlobalValue::DefaultVisibility);
+      }
       removeAttributes(F, Kinds);
+    }
 }
 
 namespace {

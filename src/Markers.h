@@ -82,8 +82,9 @@ private:
 llvm::Value *assumedCondition(const llvm::CallBase &Call);
 
 /// keepMarkersInPlace for the functions that Names takes by name (not the
-/// verif_ markers, which keepMarkersInPlace(M) covers): their declarations
-/// or definitions and their direct calls lose the same attributes, except
+/// verif_ markers, which keepMarkersInPlace(M) covers): a definition loses
+/// its body (a marker is what its name says, not what its body does), and
+/// the declarations and their direct calls lose the same attributes, except
 /// noreturn, which stays true of the call (it ends the run, endsRun).
 void keepMarkersInPlace(llvm::Module &M, const MarkerNames &Names);
 

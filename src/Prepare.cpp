@@ -3,11 +3,14 @@
 #include "Prepare.h"
 #include "Markers.h"
 
+#include "llvm/ADT/StringExtras.h"
+#include "llvm/Analysis/TargetLibraryInfo.h"
 #include "llvm/Analysis/TargetTransformInfo.h"
 #include "llvm/CodeGen/ExpandReductions.h"
 #include "llvm/CodeGen/GCMetadata.h"
 #include "llvm/IR/Constants.h"
 #include "llvm/IR/Function.h"
+#include "llvm/IR/IRBuilder.h"
 #include "llvm/IR/InstIterator.h"
 #include "llvm/IR/Instructions.h"
 #include "llvm/IR/IntrinsicInst.h"
@@ -15,6 +18,7 @@
 #include "llvm/IR/PassManager.h"
 #include "llvm/IR/ReplaceConstant.h"
 #include "llvm/Passes/PassBuilder.h"
+#include "llvm/Transforms/IPO/Internalize.h"
 #include "llvm/Transforms/Scalar/SROA.h"
 #include "llvm/Transforms/Scalar/ScalarizeMaskedMemIntrin.h"
 #include "llvm/Transforms/Scalar/Scalarizer.h"
@@ -72,6 +76,200 @@ void prepareModule(Module &M, bool SimplifyCFG, const MarkerNames *ByName) {
   MPM.addPass(RequireAnalysisPass<CollectorMetadataAnalysis, Module>());
   MPM.addPass(createModuleToFunctionPassAdaptor(std::move(FPM)));
   MPM.run(M, MAM);
+}
+
+/// The names of the declarations whose calls give the start value of a
+/// local (one per type).
+static const char UninitValuePrefix[] = "__quelmar_uninit_";
+
+void optimizeModule(Module &M, unsigned Level, Function *Entry) {
+  // clang -O0 keeps every function from being inlined, as the module it
+  // writes is not to be optimised; this one is.
+  for (Function &F : M)
+    if (!F.isDeclaration()) {
+      F.removeFnAttr(Attribute::NoInline);
+      F.removeFnAttr(Attribute::OptimizeNone);
+    }
+  if (Entry)
+    internalizeModule(M, [Entry](const GlobalValue &GV) {
+      return &GV == Entry || GV.getName().starts_with("llvm.");
+    });
+  LoopAnalysisManager LAM;
+  FunctionAnalysisManager FAM;
+  CGSCCAnalysisManager CGAM;
+  ModuleAnalysisManager MAM;
+  PassBuilder PB;
+  PB.registerModuleAnalyses(MAM);
+  PB.registerCGSCCAnalyses(CGAM);
+  PB.registerFunctionAnalyses(FAM);
+  PB.registerLoopAnalyses(LAM);
+  PB.crossRegisterProxies(LAM, FAM, CGAM, MAM);
+  static const OptimizationLevel Levels[] = {
+      OptimizationLevel::O0, OptimizationLevel::O1, OptimizationLevel::O2,
+      OptimizationLevel::O3};
+  ModulePassManager MPM = Level == 0
+                              ? PB.buildO0DefaultPipeline(OptimizationLevel::O0)
+                              : PB.buildPerModuleDefaultPipeline(Levels[Level]);
+  MPM.run(M, MAM);
+  // The start values of locals that the passes have overwritten or
+  // dropped are inputs that nothing reads: they go.
+  for (Function &F : M)
+    if (F.isDeclaration() && F.getName().starts_with(UninitValuePrefix))
+      for (User *U : make_early_inc_range(F.users()))
+        if (auto *Call = dyn_cast<CallInst>(U))
+          if (Call->use_empty() && Call->getCalledOperand() == &F)
+            Call->eraseFromParent();
+}
+
+namespace {
+
+/// The declarations whose calls stand for indeterminate values: one per
+/// type of value, and the one for a range of bytes.
+class UninitInputs {
+public:
+  explicit UninitInputs(Module &M) : M(M), Ctx(M.getContext()) {}
+
+  /// A call of __quelmar_uninit_<type>() after I, stored where I points.
+  void storeValue(AllocaInst &I, Type *T, Instruction *At) {
+    IRBuilder<> B(At);
+    Value *V = B.CreateCall(valueFunction(T), {}, I.getName() + ".uninit");
+    B.CreateAlignedStore(V, &I, I.getAlign());
+  }
+
+  /// A call of __quelmar_uninit(P, N) before At.
+  void markBytes(Value *P, Value *N, Instruction *At) {
+    IRBuilder<> B(At);
+    B.CreateCall(bytesFunction(), {P, B.CreateZExtOrTrunc(N, B.getInt64Ty())});
+  }
+
+private:
+  FunctionCallee valueFunction(Type *T) {
+    auto [It, New] = ValueFunctions.try_emplace(T, nullptr);
+    if (!New)
+      return It->second;
+    std::string Text;
+    raw_string_ostream OS(Text);
+    T->print(OS);
+    std::string Name = UninitValuePrefix;
+    for (char C : Text)
+      Name += isAlnum(C) ? C : '_';
+    // Another type may read alike.
+    std::string Unique = Name;
+    for (unsigned K = 1; M.getNamedValue(Unique); ++K)
+      Unique = Name + "_" + std::to_string(K);
+    Function *F = Function::Create(FunctionType::get(T, false),
+                                   GlobalValue::ExternalLinkage, Unique, M);
+    // Each call is a value of its own: not one that passes may merge with
+    // another call's, nor move, nor drop while a use remains.
+    F->setMemoryEffects(MemoryEffects::inaccessibleMemOnly());
+    F->addFnAttr(Attribute::NoUnwind);
+    F->addFnAttr(Attribute::WillReturn);
+    It->second = F;
+    return F;
+  }
+
+  FunctionCallee bytesFunction() {
+    if (Bytes)
+      return Bytes;
+    Type *Ptr = PointerType::get(Ctx, 0);
+    Bytes =
+        Function::Create(FunctionType::get(Type::getVoidTy(Ctx),
+                                           {Ptr, Type::getInt64Ty(Ctx)}, false),
+                         GlobalValue::ExternalLinkage, "__quelmar_uninit", M);
+    Bytes->setMemoryEffects(MemoryEffects::argMemOnly(ModRefInfo::Mod));
+    Bytes->addFnAttr(Attribute::NoUnwind);
+    Bytes->addFnAttr(Attribute::WillReturn);
+    Bytes->addParamAttr(0, Attribute::NoCapture);
+    Bytes->addParamAttr(0, Attribute::WriteOnly);
+    return Bytes;
+  }
+
+  Module &M;
+  LLVMContext &Ctx;
+  DenseMap<Type *, Function *> ValueFunctions;
+  Function *Bytes = nullptr;
+};
+
+/// The number of scalars a value of type T is made of, or none when it
+/// holds something else (vectors of pointers, scalable vectors, ...). Stops
+/// counting beyond Limit.
+std::optional<unsigned> scalarCount(Type *T, unsigned Limit) {
+  if (T->isIntegerTy() || T->isPointerTy() || T->isFloatingPointTy())
+    return 1;
+  unsigned N = 0;
+  auto Add = [&](Type *E, uint64_t Times) -> bool {
+    std::optional<unsigned> Each = scalarCount(E, Limit);
+    if (!Each || Times * *Each > Limit - N)
+      return false;
+    N += Times * *Each;
+    return true;
+  };
+  if (auto *A = dyn_cast<ArrayType>(T))
+    return Add(A->getElementType(), A->getNumElements()) ? std::optional(N)
+                                                         : std::nullopt;
+  if (auto *S = dyn_cast<StructType>(T)) {
+    if (S->isOpaque())
+      return std::nullopt;
+    for (Type *E : S->elements())
+      if (!Add(E, 1))
+        return std::nullopt;
+    return N;
+  }
+  return std::nullopt;
+}
+
+/// Locals of at most this many scalars start with one value; larger ones
+/// with their bytes marked.
+constexpr unsigned MaxStartValues = 16;
+
+} // namespace
+
+void makeUninitializedInputs(Module &M) {
+  UninitInputs Inputs(M);
+  const DataLayout &DL = M.getDataLayout();
+  for (Function &F : M) {
+    if (F.isDeclaration())
+      continue;
+    TargetLibraryInfoImpl TLII(Triple(M.getTargetTriple()));
+    TargetLibraryInfo TLI(TLII, &F);
+    std::vector<Instruction *> Work;
+    for (Instruction &I : instructions(F))
+      if (isa<AllocaInst>(I))
+        Work.push_back(&I);
+      else if (auto *Call = dyn_cast<CallInst>(&I)) {
+        LibFunc Func;
+        const Function *Callee = Call->getCalledFunction();
+        if (Callee && TLI.getLibFunc(*Callee, Func) && Func == LibFunc_malloc)
+          Work.push_back(&I);
+      }
+    for (Instruction *I : Work) {
+      Instruction *After = I->getNextNode();
+      if (auto *Call = dyn_cast<CallInst>(I)) {
+        Inputs.markBytes(Call, Call->getArgOperand(0), After);
+        continue;
+      }
+      auto *A = cast<AllocaInst>(I);
+      if (A->isSwiftError() || A->isUsedWithInAlloca())
+        continue;
+      Type *T = A->getAllocatedType();
+      if (A->isStaticAlloca() && !A->isArrayAllocation() &&
+          scalarCount(T, MaxStartValues)) {
+        Inputs.storeValue(*A, T, After);
+        continue;
+      }
+      IRBuilder<> B(After);
+      Value *Size =
+          B.CreateMul(B.CreateZExtOrTrunc(A->getArraySize(), B.getInt64Ty()),
+                      B.getInt64(DL.getTypeAllocSize(T).getKnownMinValue()));
+      Inputs.markBytes(A, Size, After);
+    }
+  }
+}
+
+void keepNullAccesses(Module &M) {
+  for (Function &F : M)
+    if (!F.isDeclaration())
+      F.addFnAttr(Attribute::NullPointerIsValid);
 }
 
 void expandMemoryLoops(Module &M) {

@@ -42,6 +42,27 @@ void expandMemoryLoops(llvm::Module &M);
 /// cross into or out of what is not split (calls, bit casts to scalars).
 void scalarizeVectors(llvm::Module &M);
 
+/// Runs LLVM's optimisation pipeline of Level (0 to 3) over M, as clang's
+/// -O<Level> would have, once the markers are protected. With Entry, every
+/// other symbol the module defines becomes internal first: the program is
+/// the runs of Entry, so what nothing in it uses goes, and what it uses is
+/// known whole.
+void optimizeModule(llvm::Module &M, unsigned Level, llvm::Function *Entry);
+
+/// Makes what C leaves indeterminate an input of the run, before any pass
+/// can fold LLVM's undef into a value of its choice: every local starts
+/// with a value from a call of a declaration of quelmar's
+/// (__quelmar_uninit_<type>(): a scalar or a small aggregate, stored
+/// right after the alloca, so that SROA still makes it a register), or,
+/// for a larger one and for a block from malloc, a call
+/// __quelmar_uninit(P, N), which says that the N bytes at P hold inputs.
+void makeUninitializedInputs(llvm::Module &M);
+
+/// SV-COMP's reading of memory errors: a null pointer is an address like
+/// another, so that LLVM's passes do not take an access through it as
+/// undefined behaviour that never happens.
+void keepNullAccesses(llvm::Module &M);
+
 /// For the Horn clauses, whose predicates hold values but not memory: the
 /// globals that only Entry uses become its variables, and SROA makes them
 /// values, where Entry runs once per run (nothing calls it).

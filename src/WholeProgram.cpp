@@ -31,12 +31,15 @@ namespace quelmar {
 
 namespace {
 
-/// The functions a call through a pointer may reach: those with a body
-/// whose address is taken and whose type is the call's.
-std::vector<Function *> dispatchTargets(Module &M, const CallBase &Call) {
+/// The functions a call through a pointer may reach that the call is
+/// followed into: those whose address is taken and whose type is the
+/// call's, with a body or taken as a marker (whose calls, once direct, are
+/// the marker's).
+std::vector<Function *> dispatchTargets(Module &M, const CallBase &Call,
+                                        const MarkerNames &Markers) {
   std::vector<Function *> Targets;
   for (Function &F : M)
-    if (!F.isDeclaration() && F.hasAddressTaken() &&
+    if ((!F.isDeclaration() || Markers.kindOf(F)) && F.hasAddressTaken() &&
         F.getFunctionType() == Call.getFunctionType())
       Targets.push_back(&F);
   return Targets;
@@ -49,8 +52,11 @@ bool isIndirect(const CallBase &Call) {
 /// The functions with a body that a call may enter: not those of markers.
 std::vector<Function *> callees(Module &M, const MarkerNames &Markers,
                                 CallBase &Call) {
-  if (isIndirect(Call))
-    return dispatchTargets(M, Call);
+  if (isIndirect(Call)) {
+    std::vector<Function *> Targets = dispatchTargets(M, Call, Markers);
+    llvm::erase_if(Targets, [](Function *F) { return F->isDeclaration(); });
+    return Targets;
+  }
   auto *F = dyn_cast<Function>(Call.getCalledOperand());
   if (!F || F->isDeclaration())
     return {};
@@ -264,7 +270,7 @@ bool inlineIntoEntry(Module &M, Function *F, const MarkerNames &Markers,
       if (isIndirect(*Call)) {
         // The pointer equals one of the targets, each called directly, or
         // is something else: the call stays as it is.
-        for (Function *Target : dispatchTargets(M, *Call))
+        for (Function *Target : dispatchTargets(M, *Call, Markers))
           if (isLegalToPromote(*Call, Target)) {
             HistoryOf[&promoteCallWithIfThenElse(*Call, Target)] = H;
             Changed = true;

@@ -6,12 +6,15 @@
 #include "HornClauses.h"
 #include "Prepare.h"
 #include "ReadModule.h"
+#include "Runtime.h"
 #include "SMT2Backend.h"
 #include "SMT2Naming.h"
 #include "SMTBackend.h"
 #include "Unwind.h"
 #include "WholeProgram.h"
 
+#include "llvm/IR/InstIterator.h"
+#include "llvm/IR/Instructions.h"
 #include "llvm/IR/LLVMContext.h"
 #include "llvm/IR/Module.h"
 #include "llvm/Support/FileSystem.h"
@@ -39,6 +42,17 @@ static std::string boundsText(const UnwindBounds &Bounds) {
   return Text;
 }
 
+/// Whether a call in M is a warn.
+static bool holdsWarn(Module &M, const MarkerNames &Markers) {
+  for (Function &F : M) {
+    for (Instruction &I : instructions(F))
+      if (auto *Call = dyn_cast<CallBase>(&I))
+        if (Markers.classify(*Call) == CallKind::Warn)
+          return true;
+  }
+  return false;
+}
+
 int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
               const TranslateOptions &Options) {
   if (!checkModule(M, Diag))
@@ -53,8 +67,30 @@ int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
   if (!Options.Entry.empty() &&
       !(Entry = entryFunction(M, Options.Entry, Diag)))
     return 1;
-  if (!SMTLIB1)
+  std::vector<std::string> NotFollowed;
+  if (!SMTLIB1) {
+    if (!checkRuntimeCalls(M, Diag))
+      return 1;
+    // A warn that clang deleted before quelmar saw the module is lost: say
+    // that there is none, before quelmar's own passes may prove some
+    // unreachable.
+    if (!Options.UnwindCheck && !Options.CheckUB && !Options.CheckOverflow &&
+        !Options.CheckMemory && !holdsWarn(M, Markers))
+      Diag << "quelmar: note: the module holds no warn call\n";
+    // The whole run of a C program, what C leaves indeterminate as inputs,
+    // and then LLVM's pipeline: none of its passes sees the program
+    // otherwise.
+    if (Entry && Entry->getName() == "main")
+      runWholeProgram(M, *Entry, NotFollowed);
+    if (Options.UninitNondet)
+      makeUninitializedInputs(M);
+    if (Options.AccessOutsideGoesOn)
+      keepNullAccesses(M);
+    if (Options.OptLevel)
+      optimizeModule(M, *Options.OptLevel, Entry);
+    findCallbacks(M, Markers, NotFollowed);
     scalarizeVectors(M);
+  }
   // Loops are unwound in every function that is translated or inlined,
   // before the inlining, so that each inlined copy is unwound alike.
   Function *Cut = nullptr;
@@ -112,6 +148,7 @@ int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
   SMT2.MallocMayFail = Options.MallocMayFail;
   SMT2.UninitNondet = Options.UninitNondet;
   SMT2.AccessOutsideGoesOn = Options.AccessOutsideGoesOn;
+  SMT2.NotFollowed = std::move(NotFollowed);
   bool Written =
       Options.Format == OutputFormat::SMTLIB1 ? SMTBackend(Out, Diag).write(M)
       : Options.Horn

@@ -36,6 +36,15 @@ config.substitutions.append(
         % (sys.executable, os.path.join(inputs, "verdict.py"), os.path.join(os.path.dirname(config.test_source_root), "include")),
     )
 )
+# A C program and its twin through quelmar-check at every optimisation
+# level, answers from native runs (tests/Inputs/twins.py).
+config.substitutions.append(
+    (
+        "%twins",
+        "%s %s %%s %s %%t"
+        % (sys.executable, os.path.join(inputs, "twins.py"), os.path.join(os.path.dirname(config.test_source_root), "include")),
+    )
+)
 # The Horn check of a C program (tests/Inputs/horn.py): compiled, translated
 # with --smt2 --horn, and z3's answer.
 config.substitutions.append(

@@ -23,7 +23,9 @@
  *     runs (no globals, no exit).
  *   prog --fork LO:HI LO:HI ...
  *     as --all, but each run is made in a process of its own (its standard
- *     error discarded), so that the program may keep globals and exit, and
+ *     output and error discarded; main's return is a call of exit, so that
+ *     atexit handlers and destructors run), so that the program may keep
+ *     globals and exit, and
  *     a run may end in a crash: built with -fsanitize=address, an access
  *     outside every object, after free, or a double free ends the run where
  *     it is made, as undefined behaviour does. What a run did up to its end
@@ -114,10 +116,16 @@ static int forked(void) {
     exit(2);
   if (Child == 0) {
     int Null = open("/dev/null", O_WRONLY);
-    if (Null >= 0)
+    if (Null >= 0) {
+      dup2(Null, 1);
       dup2(Null, 2);
-    if (!setjmp(End))
+    }
+    /* A return from main is a call of exit: the handlers that atexit
+       registered and the destructors run, in the child. */
+    if (!setjmp(End)) {
       program();
+      exit(0);
+    }
     _exit(0);
   }
   int Status;

@@ -106,6 +106,21 @@ def compile_program(program, include, ll, extra, passes):
         subprocess.run(["opt-19", "-S", "-passes=" + p, ll, "-o", ll], check=True)
 
 
+def without_marker_bodies(program, include, bc, names, clang_args):
+    """The program compiled to bitcode at bc (clang-19 and clang_args) with
+    the definitions of the functions quelmar takes as markers by name
+    (names) deleted, as quelmar deletes them, so that the harness linked
+    with it defines them: a marker is what its name says, not its body."""
+    subprocess.run(["clang-19", "-w", "-I", include, "-emit-llvm", "-c", program, "-o", bc] + clang_args,
+                   check=True)
+    defined = subprocess.run(["llvm-nm-19", "--defined-only", "--just-symbol-name", bc],
+                             capture_output=True, text=True, check=True).stdout.split()
+    for name in names:
+        if name in defined:
+            subprocess.run(["llvm-extract-19", "--delete", "--func=" + name, bc, "-o", bc], check=True)
+    return bc
+
+
 def warn_names(args):
     """The functions whose calls are warns under quelmar's arguments."""
     return ["verif_warn"] + [n for n, k in marker_names(args).items() if k == "warn"]

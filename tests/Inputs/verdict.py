@@ -82,8 +82,9 @@ def harness_replay():
     confirmed = True
     for level in ("-O0", "-O1"):
         exe = prefix + ".replay" + level
-        c = subprocess.run(["clang-19", "-w", "-I", include, program, harness, "-o", exe] + extra + [level, "-lm"],
-                           capture_output=True, text=True)
+        bc = replay.without_marker_bodies(program, include, exe + ".bc", list(replay.marker_names(flags)),
+                                          extra + [level])
+        c = subprocess.run(["clang-19", "-w", bc, harness, "-o", exe, level, "-lm"], capture_output=True, text=True)
         if c.returncode != 0:
             sys.stderr.write("harness %s: does not compile: %s" % (level, c.stderr))
             confirmed = False

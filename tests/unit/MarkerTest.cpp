@@ -407,9 +407,10 @@ TEST(Markers, AssumedCondition) {
   }
 }
 
-// Functions taken by name lose what would let LLVM delete or move their
-// calls, but keep noreturn, which ends the run; the verif_ markers and
-// other functions are left to keepMarkersInPlace(M) and untouched.
+// Functions taken by name lose their bodies and what would let LLVM delete
+// or move their calls, but keep noreturn, which ends the run; the verif_
+// markers and other functions are left to keepMarkersInPlace(M) and
+// untouched.
 TEST(KeepMarkersInPlace, NamedFunctionsKeepNoReturn) {
   const char *IR = R"(
 declare void @check() #0
@@ -446,6 +447,9 @@ attributes #0 = { willreturn memory(none) speculatable nosync nounwind nofree no
   for (const char *Name : {"verif_warn", "other"})
     EXPECT_TRUE(M->getFunction(Name)->hasFnAttribute(Attribute::WillReturn))
         << Name;
+  // A marker is what its name says: the body of give_up is gone, so that
+  // no pass can delete or inline its calls for what the body does.
+  EXPECT_TRUE(M->getFunction("give_up")->isDeclaration());
 }
 
 // Warns and stops taken by name are numbered with the verif_ markers, in
