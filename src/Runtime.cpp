@@ -276,7 +276,8 @@ bool runsMatter(Module &M, Function &F, const MarkerNames &Markers) {
 
 bool checkRuntimeCalls(const Module &M, raw_ostream &Diag) {
   for (const RefusedCall &R : RefusedCalls)
-    if (isCalled(M.getFunction(R.Name))) {
+    if (const Function *F = M.getFunction(R.Name);
+        F && F->isDeclaration() && isCalled(F)) {
       Diag << "quelmar: '" << R.Name << "' is called: " << R.Why << "\n";
       return false;
     }
@@ -312,7 +313,7 @@ void runWholeProgram(Module &M, Function &Main,
   for (Instruction &I : instructions(Main))
     if (isa<ReturnInst>(I))
       Ends.push_back(&I);
-  if (Function *Exit = M.getFunction("exit"))
+  if (Function *Exit = M.getFunction("exit"); Exit && Exit->isDeclaration())
     for (User *U : Exit->users())
       if (auto *Call = dyn_cast<CallBase>(U))
         if (Call->getCalledOperand() == Exit && Call->getFunction() != AtEnd)

@@ -37,12 +37,18 @@ config.substitutions.append(
     )
 )
 # A C program and its twin through quelmar-check at every optimisation
-# level, answers from native runs (tests/Inputs/twins.py).
+# level, answers from native runs (tests/Inputs/twins.py). A sanitized
+# build, which looks for faults of quelmar's own, takes one level.
 config.substitutions.append(
     (
         "%twins",
-        "%s %s %%s %s %%t"
-        % (sys.executable, os.path.join(inputs, "twins.py"), os.path.join(os.path.dirname(config.test_source_root), "include")),
+        "%s %s %%s %s %%t%s"
+        % (
+            sys.executable,
+            os.path.join(inputs, "twins.py"),
+            os.path.join(os.path.dirname(config.test_source_root), "include"),
+            " --levels O1" if config.quelmar_sanitized else "",
+        ),
     )
 )
 # The Horn check of a C program (tests/Inputs/horn.py): compiled, translated

@@ -104,6 +104,10 @@ void verif_assume(int Holds) {
   exit(0);
 }
 
+/* A block still allocated when a run exits is no crash of the run: the
+   leak check of -fsanitize=address stays off (a hook it asks at exit). */
+int __lsan_is_turned_off(void) { return 1; }
+
 static long Lo[MaxInputs], Hi[MaxInputs];
 static long Runs[MaxInputs + 1], First[MaxInputs + 1][MaxInputs];
 
