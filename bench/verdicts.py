@@ -7,7 +7,8 @@ quelmar-check as a user would, and nothing else: the same compile steps,
 flags and solver calls. The command line of a task is
 
   quelmar-check -m32|-m64 LENIENT -O1|-O2 TASK.c --svcomp [--unwind N]
-                --timeout S --time [--no-horn] [--replay] [--keep DIR]
+                --timeout S --time [--solver S] [--no-horn] [--replay]
+                [--keep DIR]
 
 -m32 for the data model ILP32 and for `-` (tasks of the old format, whose
 categories were 32-bit), -m64 for LP64; LENIENT turns the errors clang makes
@@ -34,7 +35,8 @@ adds one line per task.
 
   bench/verdicts.py [--check build/quelmar-check] [--opt O1|O2]
                     [--timeout 20] [--jobs N] [--keep DIR] [--only T1,T2]
-                    [--unwind N] [--list] [--no-horn] [--replay] [DIR]
+                    [--unwind N] [--solver z3|cvc5] [--list] [--no-horn]
+                    [--replay] [DIR]
 """
 import argparse
 import collections
@@ -109,6 +111,8 @@ def command(args, task, path, extra):
                                                      "--timeout", "%g" % args.timeout, "--time"]
     if args.unwind is not None:
         line += ["--unwind", str(args.unwind)]
+    if args.solver:
+        line += ["--solver", args.solver]
     if not args.horn:
         line.append("--no-horn")
     if args.replay:
@@ -177,7 +181,7 @@ def classify(r, status, out, err, limit):
     else:
         r["cls"] = "unknown"
         r["reason"] = next((name for words, name in UNKNOWN_REASONS if words in verdict), "other")
-        r["detail"] = verdict[len("UNKNOWN: "):]
+        r["detail"] = re.sub(r"^quelmar refuses \S+: ", "", verdict[len("UNKNOWN: "):])
 
 
 # --------------------------------------------------------------------------
@@ -207,10 +211,10 @@ def report(args, results, wall):
     expected = collections.Counter(r["expected"] for r in results)
     by = collections.Counter(r["cls"] for r in results)
     seconds = sum(r.get("seconds_said", r["seconds"]) for r in results)
-    print("quelmar-check at -%s on %d tasks (%d expected true, %d false): --svcomp%s, --timeout %g%s, %d jobs"
+    print("quelmar-check at -%s on %d tasks (%d expected true, %d false): --svcomp%s, --timeout %g%s%s, %d jobs"
           % (args.opt, n, expected["true"], expected["false"],
              " --unwind %d" % args.unwind if args.unwind is not None else "", args.timeout,
-             ", --no-horn" if not args.horn else "", args.jobs))
+             ", --solver " + args.solver if args.solver else "", ", --no-horn" if not args.horn else "", args.jobs))
     if args.list:
         rows = [[r["task"], r["expected"], r["verdict"] or "-", SHORT[r["cls"]],
                  r["engine"] or r["reason"] or "-", horn_answer(r["horn"]) or "-",
@@ -290,6 +294,7 @@ def main():
     p.add_argument("--keep", metavar="DIR", help="keep each task's files in DIR/O1/TASK (quelmar-check --keep)")
     p.add_argument("--only", help="comma-separated task names")
     p.add_argument("--unwind", type=int, metavar="N", help="quelmar-check's --unwind")
+    p.add_argument("--solver", choices=["z3", "cvc5"], help="quelmar-check's --solver (default z3)")
     p.add_argument("--list", action="store_true", help="also print one line per task")
     p.add_argument("--no-horn", dest="horn", action="store_false", help="quelmar-check's --no-horn")
     p.add_argument("--replay", action="store_true", help="quelmar-check's --replay, the replays counted")
