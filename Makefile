@@ -53,18 +53,20 @@ fuzz: setup
 bench: build
 	python3 bench/run.py --quelmar $(BUILD)/quelmar $(BENCH_ARGS)
 
-# Verdicts on the SV-COMP reachability tasks in VERDICTS_DIR, at each level of
-# VERDICTS_OPT (figures, not a test). VERDICTS_ARGS="--only T1,T2 --list"
-# for a few tasks and one line each; "--no-horn" skips the second table
-# (quelmar --horn and z3 on the tasks the bound leaves unknown).
+# Verdicts of quelmar-check on the SV-COMP reachability tasks in VERDICTS_DIR,
+# at each -O level of VERDICTS_OPT (figures, not a test): every task runs
+# through quelmar-check as a user would run it. VERDICTS_ARGS="--only T1,T2
+# --list" for a few tasks and one line each; "--no-horn" gives quelmar-check
+# --no-horn (no Horn clauses for what the bound leaves open), "--replay" its
+# --replay.
 VERDICTS_DIR ?= ../shared/svcomp
 VERDICTS_OPT ?= O1 O2
 VERDICTS_JOBS ?= 2
-# Loops and recursion are unwound this many times (empty: not at all).
+# quelmar-check's --unwind (empty: no unwinding).
 VERDICTS_UNWIND ?= 8
 verdicts: build
 	@for o in $(VERDICTS_OPT); do \
-	  python3 bench/verdicts.py --quelmar $(BUILD)/quelmar --opt $$o \
+	  python3 bench/verdicts.py --check $(BUILD)/quelmar-check --opt $$o \
 	    --jobs $(VERDICTS_JOBS) $(if $(VERDICTS_UNWIND),--unwind $(VERDICTS_UNWIND)) \
 	    $(VERDICTS_ARGS) $(VERDICTS_DIR) || exit 1; echo; \
 	done
