@@ -4,7 +4,9 @@
 // in memory) and a block from malloc. The REACH twin asks for the value
 // zero, which a native run under -ftrivial-auto-var-init=zero has (and a
 // first block from malloc, fresh from the system); the other twin asks that
-// the value differ from itself, which no value does (and undef would). A
+// the value differ from itself, which no value does (and undef would).
+// A local declared in a loop's body is indeterminate again at each pass
+// (shape 6): the value a pass leaves in it is not the next pass's. A
 // run through a local's indeterminate bytes cannot be replayed natively:
 // the native runs under =zero stand for it.
 // RUN: %twins -DSHAPE=1 --svcomp --no-replay --native -ftrivial-auto-var-init=zero,-ftrivial-auto-var-init=pattern | FileCheck %s
@@ -12,6 +14,7 @@
 // RUN: %twins -DSHAPE=3 --svcomp --no-replay --native -ftrivial-auto-var-init=zero,-ftrivial-auto-var-init=pattern | FileCheck %s
 // RUN: %twins -DSHAPE=4 --svcomp --no-replay --native -ftrivial-auto-var-init=zero,-ftrivial-auto-var-init=pattern | FileCheck %s
 // RUN: %twins -DSHAPE=5 --svcomp --no-replay | FileCheck %s
+// RUN: %twins -DSHAPE=6 --svcomp --unwind 3 --no-replay --native -ftrivial-auto-var-init=pattern | FileCheck %s
 // CHECK: twins: {{2|8}} verdicts as expected
 #include <stdlib.h>
 
@@ -52,6 +55,14 @@ int main(void) {
   if (!a)
     return 0;
   int v = a[i];
+#elif SHAPE == 6
+  int v = 1;
+  for (int k = 0; k < 2; k++) {
+    int w;
+    if (k == 1)
+      v = w == 5;
+    w = 5;
+  }
 #endif
 #ifdef REACH
   if (v == 0)
