@@ -70,15 +70,15 @@
 // SCRIPT-NEXT:HEAP PATTERN -O1: nondet sat, undef sat
 // SCRIPT-NEXT:HEAP SAME -O1: nondet unsat, undef unsat
 //
-// --explain names the bytes a run reads where it reads them: the local of
-// LOCAL, 0xaaaaaaaa, in the stack slot's initial memory; the head of the
-// script says how it reads them.
+// --explain names the values a run reads where it reads them: the local of
+// LOCAL, 0xaaaaaaaa, is the start value that quelmar gives it where it is
+// made; the head of the script says how memory never written reads.
 // RUN: quelmar --smt2 --svcomp %t/LOCALPATTERN-O0.ll -o %t/local.smt2
 // RUN: z3 -model %t/local.smt2 > %t/local.model
 // RUN: quelmar --smt2 --svcomp %t/LOCALPATTERN-O0.ll --explain %t/local.model -o - | FileCheck --check-prefix=EXPLAIN %s
 // RUN: FileCheck --check-prefix=HEAD --input-file=%t/local.smt2 %s
 // EXPLAIN: block 'entry'
-// EXPLAIN: load at function 'main', block 'entry' reads initial memory: m@{{[0-9]+}}@{{[0-9]+}}[0]=#xaa,#xaa,#xaa,#xaa
+// EXPLAIN: __quelmar_uninit_i32() = -1431655766 (#xaaaaaaaa) at function 'main', block 'entry' (the initial value of a local not written yet)
 // EXPLAIN: warn warn_0 reached at function 'main', block 'if.then' (reach_error)
 // HEAD: ; memory never written (of allocas, malloc and realloc) holds inputs of the run: each byte a value of its own, the same at every read, never undef or poison
 #include <stdlib.h>
