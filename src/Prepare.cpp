@@ -48,22 +48,31 @@ private:
   SimplifyCFGPass SimplifyCFG;
 };
 
+/// LLVM's pass builder with its analyses registered, for one pipeline over
+/// a module.
+struct ModulePipeline {
+  LoopAnalysisManager LAM;
+  FunctionAnalysisManager FAM;
+  CGSCCAnalysisManager CGAM;
+  ModuleAnalysisManager MAM;
+  PassBuilder PB;
+
+  ModulePipeline() {
+    PB.registerModuleAnalyses(MAM);
+    PB.registerCGSCCAnalyses(CGAM);
+    PB.registerFunctionAnalyses(FAM);
+    PB.registerLoopAnalyses(LAM);
+    PB.crossRegisterProxies(LAM, FAM, CGAM, MAM);
+  }
+};
+
 } // namespace
 
 void prepareModule(Module &M, bool SimplifyCFG, const MarkerNames *ByName) {
   keepMarkersInPlace(M);
   if (ByName)
     keepMarkersInPlace(M, *ByName);
-  LoopAnalysisManager LAM;
-  FunctionAnalysisManager FAM;
-  CGSCCAnalysisManager CGAM;
-  ModuleAnalysisManager MAM;
-  PassBuilder PB;
-  PB.registerModuleAnalyses(MAM);
-  PB.registerCGSCCAnalyses(CGAM);
-  PB.registerFunctionAnalyses(FAM);
-  PB.registerLoopAnalyses(LAM);
-  PB.crossRegisterProxies(LAM, FAM, CGAM, MAM);
+  ModulePipeline P;
 
   FunctionPassManager FPM;
   FPM.addPass(GCLoweringPass());
@@ -75,7 +84,7 @@ void prepareModule(Module &M, bool SimplifyCFG, const MarkerNames *ByName) {
   // GC lowering finds the strategy of each collector in this analysis.
   MPM.addPass(RequireAnalysisPass<CollectorMetadataAnalysis, Module>());
   MPM.addPass(createModuleToFunctionPassAdaptor(std::move(FPM)));
-  MPM.run(M, MAM);
+  MPM.run(M, P.MAM);
 }
 
 /// The names of the declarations whose calls give the start value of a
@@ -94,23 +103,14 @@ void optimizeModule(Module &M, unsigned Level, Function *Entry) {
     internalizeModule(M, [Entry](const GlobalValue &GV) {
       return &GV == Entry || GV.getName().starts_with("llvm.");
     });
-  LoopAnalysisManager LAM;
-  FunctionAnalysisManager FAM;
-  CGSCCAnalysisManager CGAM;
-  ModuleAnalysisManager MAM;
-  PassBuilder PB;
-  PB.registerModuleAnalyses(MAM);
-  PB.registerCGSCCAnalyses(CGAM);
-  PB.registerFunctionAnalyses(FAM);
-  PB.registerLoopAnalyses(LAM);
-  PB.crossRegisterProxies(LAM, FAM, CGAM, MAM);
+  ModulePipeline P;
   static const OptimizationLevel Levels[] = {
       OptimizationLevel::O0, OptimizationLevel::O1, OptimizationLevel::O2,
       OptimizationLevel::O3};
-  ModulePassManager MPM = Level == 0
-                              ? PB.buildO0DefaultPipeline(OptimizationLevel::O0)
-                              : PB.buildPerModuleDefaultPipeline(Levels[Level]);
-  MPM.run(M, MAM);
+  ModulePassManager MPM =
+      Level == 0 ? P.PB.buildO0DefaultPipeline(OptimizationLevel::O0)
+                 : P.PB.buildPerModuleDefaultPipeline(Levels[Level]);
+  MPM.run(M, P.MAM);
   // The start values of locals that the passes have overwritten or
   // dropped are inputs that nothing reads: they go.
   for (Function &F : M)
