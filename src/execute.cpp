@@ -4,6 +4,7 @@
 #include "CheckModule.h"
 #include "Explain.h"
 #include "HornClauses.h"
+#include "LibraryModels.h"
 #include "Prepare.h"
 #include "ReadModule.h"
 #include "SMT2Backend.h"
@@ -45,6 +46,10 @@ int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
     return 1;
   // The SMT-LIB 2 script also keeps in place the calls it takes by name.
   bool SMTLIB1 = Options.Format == OutputFormat::SMTLIB1;
+  // A whole program follows the bodies of the C library's functions.
+  std::vector<std::string> NotFollowed;
+  if (!SMTLIB1 && !Options.Entry.empty())
+    linkLibraryModels(M, NotFollowed);
   if (Options.Simplify)
     prepareModule(M, /*SimplifyCFG=*/SMTLIB1,
                   SMTLIB1 ? nullptr : &Options.Markers);
@@ -112,6 +117,8 @@ int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
   SMT2.MallocMayFail = Options.MallocMayFail;
   SMT2.UninitNondet = Options.UninitNondet;
   SMT2.AccessOutsideGoesOn = Options.AccessOutsideGoesOn;
+  SMT2.NotFollowed.insert(SMT2.NotFollowed.end(), NotFollowed.begin(),
+                          NotFollowed.end());
   bool Written =
       Options.Format == OutputFormat::SMTLIB1 ? SMTBackend(Out, Diag).write(M)
       : Options.Horn
