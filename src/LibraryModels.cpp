@@ -75,6 +75,15 @@ const ModelRow *modelOf(StringRef Name) {
   return nullptr;
 }
 
+/// Removes from F what clang said of the target the models were compiled
+/// for: the module's own target holds.
+void dropTargetAttributes(Function &F) {
+  for (const char *A :
+       {"target-cpu", "target-features", "tune-cpu", "no-builtins",
+        "min-legal-vector-width", "stack-protector-buffer-size"})
+    F.removeFnAttr(A);
+}
+
 /// Whether an add or sub with nsw or nuw cannot wrap: both operands are
 /// extended from at most two bits fewer (as C's (a > b) - (a < b) is).
 bool cannotWrap(const OverflowingBinaryOperator &O) {
@@ -241,11 +250,7 @@ void linkLibraryModels(Module &M, std::vector<std::string> &NotFollowed) {
       F.deleteBody();
       continue;
     }
-    // The module's target, not the one the models were compiled for.
-    for (const char *A : {"target-cpu", "target-features", "tune-cpu",
-                          "no-builtins", "min-legal-vector-width",
-                          "stack-protector-buffer-size"})
-      F.removeFnAttr(A);
+    dropTargetAttributes(F);
     Linked.push_back(F.getName().str());
   }
   if (Linked.empty())
@@ -268,6 +273,7 @@ void linkLibraryModels(Module &M, std::vector<std::string> &NotFollowed) {
   }
   // A choice is an input that keeps memory as it is and always returns.
   if (Function *Choice = M.getFunction(ChoiceName)) {
+    dropTargetAttributes(*Choice);
     Choice->setMemoryEffects(MemoryEffects::inaccessibleMemOnly());
     Choice->addFnAttr(Attribute::NoUnwind);
     Choice->addFnAttr(Attribute::WillReturn);

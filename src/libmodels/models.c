@@ -144,6 +144,32 @@ int tolower(int c) {
   return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
 }
 
+/* Swaps the size bytes at p and x: by eight and four at a time, where it
+   can, so that a loop of an element's bytes is short. */
+static void swap(unsigned char *p, unsigned char *x, size_t size) {
+  size_t k = 0;
+  for (; k + 8 <= size; k += 8) {
+    unsigned long long t, u;
+    __builtin_memcpy(&t, p + k, 8);
+    __builtin_memcpy(&u, x + k, 8);
+    __builtin_memcpy(p + k, &u, 8);
+    __builtin_memcpy(x + k, &t, 8);
+  }
+  if (k + 4 <= size) {
+    unsigned t, u;
+    __builtin_memcpy(&t, p + k, 4);
+    __builtin_memcpy(&u, x + k, 4);
+    __builtin_memcpy(p + k, &u, 4);
+    __builtin_memcpy(x + k, &t, 4);
+    k += 4;
+  }
+  for (; k < size; ++k) {
+    unsigned char t = p[k];
+    p[k] = x[k];
+    x[k] = t;
+  }
+}
+
 void qsort(void *base, size_t n, size_t size,
            int (*compare)(const void *, const void *)) {
   unsigned char *a = base;
@@ -155,11 +181,7 @@ void qsort(void *base, size_t n, size_t size,
       int r = compare(p, x);
       if (r < 0 || (r == 0 && !__quelmar_choice()))
         break;
-      for (size_t k = 0; k < size; ++k) {
-        unsigned char t = p[k];
-        p[k] = x[k];
-        x[k] = t;
-      }
+      swap(p, x, size);
     }
   }
 }
