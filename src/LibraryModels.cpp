@@ -52,14 +52,14 @@ struct ModelRow {
 
 /// The functions models.c defines.
 const ModelRow ModelRows[] = {
-    {"strlen", Effect::None},    {"strnlen", Effect::None},
-    {"strcmp", Effect::None},    {"strncmp", Effect::None},
-    {"memcmp", Effect::None},    {"bcmp", Effect::None},
-    {"strcpy", Effect::Writes},  {"strncpy", Effect::Writes},
-    {"strcat", Effect::Writes},  {"strchr", Effect::None},
-    {"memchr", Effect::None},    {"abs", Effect::None},
-    {"labs", Effect::None},      {"llabs", Effect::None},
-    {"toupper", Effect::None},   {"tolower", Effect::None},
+    {"strlen", Effect::None},       {"strnlen", Effect::None},
+    {"strcmp", Effect::None},       {"strncmp", Effect::None},
+    {"memcmp", Effect::None},       {"bcmp", Effect::None},
+    {"strcpy", Effect::Writes},     {"strncpy", Effect::Writes},
+    {"strcat", Effect::Writes},     {"strchr", Effect::None},
+    {"memchr", Effect::None},       {"abs", Effect::None},
+    {"labs", Effect::None},         {"llabs", Effect::None},
+    {"toupper", Effect::None},      {"tolower", Effect::None},
     {"qsort", Effect::Callback, 3}, {"bsearch", Effect::Callback, 4},
 };
 
@@ -243,9 +243,12 @@ void linkLibraryModels(Module &M, std::vector<std::string> &NotFollowed) {
     if (F.isDeclaration() || F.hasLocalLinkage())
       continue;
     Function *D = M.getFunction(F.getName());
-    bool Take = D && llvm::any_of(Wanted, [&](const ModelRow *Row) {
-                  return F.getName() == Row->Name;
-                }) && D->getFunctionType() == F.getFunctionType();
+    bool Take = D &&
+                llvm::any_of(Wanted,
+                             [&](const ModelRow *Row) {
+                               return F.getName() == Row->Name;
+                             }) &&
+                D->getFunctionType() == F.getFunctionType();
     if (!Take) {
       F.deleteBody();
       continue;
@@ -286,10 +289,9 @@ void linkLibraryModels(Module &M, std::vector<std::string> &NotFollowed) {
       checkComparators(*M.getFunction(Name), Row->Comparator, NotFollowed);
   }
   if ((M.getFunction("toupper") || M.getFunction("tolower")) &&
-      llvm::any_of(Linked,
-                   [](const std::string &N) {
-                     return N == "toupper" || N == "tolower";
-                   }))
+      llvm::any_of(Linked, [](const std::string &N) {
+        return N == "toupper" || N == "tolower";
+      }))
     if (Function *SetLocale = M.getFunction("setlocale"))
       if (!SetLocale->use_empty())
         NotFollowed.push_back(
