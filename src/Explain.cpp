@@ -350,9 +350,12 @@ int Decoder::run(raw_ostream &Out, raw_ostream *Harness, raw_ostream *Witness) {
       if (!Callee->isDeclaration())
         Out << " (not followed: the script leaves its result free)";
       Out << "\n";
-      if (Callee->isDeclaration() && !isLibraryFunction(*Callee, TLI))
+      bool Approximated = Callee->isDeclaration() &&
+                          isLibraryFunction(*Callee, TLI) &&
+                          !runsAsItIs(Callee->getName());
+      if (Callee->isDeclaration() && !Approximated)
         Calls.push_back(RC);
-      else if (Callee->isDeclaration())
+      else if (Approximated)
         Notes.push_back(printableText(Callee->getName()) + " at " +
                         where(Names, I) +
                         " is a function of the C library that the script "

@@ -67,6 +67,8 @@ const ModelRow ModelRows[] = {
 /// choice.
 constexpr const char *UndefinedName = "__quelmar_undefined";
 constexpr const char *ChoiceName = "__quelmar_choice";
+/// The metadata that marks a body linked from the models.
+constexpr const char *ModelKind = "quelmar.library";
 
 const ModelRow *modelOf(StringRef Name) {
   for (const ModelRow &Row : ModelRows)
@@ -112,9 +114,8 @@ bool onlyComputes(const Function &G, SmallPtrSetImpl<const Function *> &Seen) {
     return true; // checked where the recursion entered it
   if (G.isDeclaration())
     return false;
-  if (G.hasLocalLinkage())
-    if (const ModelRow *Row = modelOf(G.getName()))
-      return Row->Does == Effect::None;
+  if (G.getMetadata(ModelKind))
+    return modelOf(G.getName())->Does == Effect::None;
   for (const Instruction &I : instructions(G)) {
     if (auto *S = dyn_cast<StoreInst>(&I)) {
       if (!S->isSimple() ||
@@ -261,8 +262,11 @@ void linkLibraryModels(Module &M, std::vector<std::string> &NotFollowed) {
   if (Linker::linkModules(M, std::move(Models), Linker::LinkOnlyNeeded))
     report_fatal_error("quelmar: the library models do not link");
 
-  for (const std::string &Name : Linked)
-    M.getFunction(Name)->setLinkage(GlobalValue::InternalLinkage);
+  for (const std::string &Name : Linked) {
+    Function *F = M.getFunction(Name);
+    F->setLinkage(GlobalValue::InternalLinkage);
+    F->setMetadata(ModelKind, MDNode::get(M.getContext(), {}));
+  }
   // Undefined behaviour that a body marks ends the run there.
   if (Function *Undefined = M.getFunction(UndefinedName)) {
     std::vector<CallBase *> Calls;

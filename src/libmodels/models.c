@@ -64,7 +64,7 @@ int strncmp(const char *a, const char *b, size_t n) {
   return 0;
 }
 
-int memcmp(const void *a, const void *b, size_t n) {
+static int compareBytes(const void *a, const void *b, size_t n) {
   const unsigned char *p = a, *q = b;
   for (size_t k = 0; k < n; ++k)
     if (p[k] != q[k])
@@ -72,12 +72,12 @@ int memcmp(const void *a, const void *b, size_t n) {
   return 0;
 }
 
+int memcmp(const void *a, const void *b, size_t n) {
+  return compareBytes(a, b, n);
+}
+
 int bcmp(const void *a, const void *b, size_t n) {
-  const unsigned char *p = a, *q = b;
-  for (size_t k = 0; k < n; ++k)
-    if (p[k] != q[k])
-      return p[k] - q[k];
-  return 0;
+  return compareBytes(a, b, n);
 }
 
 char *strcpy(char *dst, const char *src) {
