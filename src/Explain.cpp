@@ -1,6 +1,7 @@
 //===- Explain.cpp - A solver's model read back as a run ------------------===//
 
 #include "Explain.h"
+#include "LibraryModels.h"
 
 #include "ModelEval.h"
 #include "SMT2Encoder.h"
@@ -156,7 +157,8 @@ struct RunCall {
 class Decoder {
 public:
   Decoder(const ExplainInput &In, raw_ostream &Diag)
-      : In(In), Diag(Diag), Names(*In.M), Numbering(In.Markers) {}
+      : In(In), Diag(Diag), Names(*In.M), Numbering(In.Markers),
+        TLII(Triple(In.M->getTargetTriple())), TLI(TLII) {}
 
   int run(raw_ostream &Out, raw_ostream *Harness, raw_ostream *Witness);
 
@@ -183,6 +185,8 @@ private:
   ModelEvaluator Eval;
   SMT2Names Names;
   MarkerNumbering Numbering;
+  TargetLibraryInfoImpl TLII;
+  TargetLibraryInfo TLI;
   std::vector<FunctionPlan> Plans;
 
   // The run decoded.
@@ -350,8 +354,16 @@ int Decoder::run(raw_ostream &Out, raw_ostream *Harness, raw_ostream *Witness) {
       else if (isUninitValueCall(*Call))
         Out << " (the initial value of a local not written yet)";
       Out << "\n";
-      if (Callee->isDeclaration())
+      bool Approximated = Callee->isDeclaration() &&
+                          isLibraryFunction(*Callee, TLI) &&
+                          !runsAsItIs(Callee->getName());
+      if (Callee->isDeclaration() && !Approximated)
         Calls.push_back(RC);
+      else if (Approximated)
+        Notes.push_back(printableText(Callee->getName()) + " at " +
+                        where(Names, I) +
+                        " is a function of the C library that the script "
+                        "approximates: the harness runs it as it is");
       else
         Notes.push_back("the call of " + printableText(Callee->getName()) +
                         " at " + where(Names, I) +
@@ -478,8 +490,6 @@ std::string cString(StringRef Text) {
 void Decoder::writeHarness(raw_ostream &H, const FunctionPlan &P) {
   const Function &F = *P.F;
   Module &M = *In.M;
-  TargetLibraryInfoImpl TLII(Triple(M.getTargetTriple()));
-  TargetLibraryInfo TLI(TLII);
   std::string Body;
   raw_string_ostream B(Body);
   bool UsesBuffer = false;
@@ -525,8 +535,9 @@ void Decoder::writeHarness(raw_ostream &H, const FunctionPlan &P) {
       Kind = CallKind::Warn;
     auto Run = ByCallee.find(&D);
     bool OnRun = Run != ByCallee.end();
-    LibFunc LF;
-    if (!Kind && (runsAsItIs(Name) || (!OnRun && TLI.getLibFunc(D, LF))))
+    // The C library runs as it is: only the program's own inputs are
+    // stubbed.
+    if (!Kind && (runsAsItIs(Name) || isLibraryFunction(D, TLI)))
       continue;
     std::optional<std::string> Proto;
     if (isCIdentifier(Name))

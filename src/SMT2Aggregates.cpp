@@ -239,7 +239,7 @@ std::vector<std::string> SMT2Function::freeLeafPoison(Value *V) {
   if (isGuaranteedNotToBeUndefOrPoison(V) || (Call && isUninitValueCall(*Call)))
     return std::vector<std::string>(N, "false");
   auto *I = dyn_cast<Instruction>(V);
-  if (I && !isExternalCall(*I))
+  if (I && !isInput(*I))
     approximate(*I, FreePoison);
   std::vector<std::string> P;
   for (size_t K = 0; K < N; ++K)

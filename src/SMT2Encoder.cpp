@@ -10,6 +10,7 @@
 //===----------------------------------------------------------------------===//
 
 #include "SMT2Encoder.h"
+#include "LibraryModels.h"
 #include "SMT2Function.h"
 #include "SMT2Intrinsics.h"
 #include "SMT2Naming.h"
@@ -219,19 +220,22 @@ bool SMT2Function::leaveArbitrary(Instruction &I) {
 }
 
 void SMT2Function::leaveFree(Instruction &I) {
-  if (leaveArbitrary(I) && (!isExternalCall(I) || isMathCall(I)))
+  if (leaveArbitrary(I) && !isInput(I))
     approximate(I, FreeValue);
 }
 
-bool SMT2Function::isMathCall(const Instruction &I) const {
-  // A function of the C library with a floating-point result (sin, exp,
-  // pow, ...) has one value for its arguments: left free, it is not an
-  // input.
-  auto *Call = dyn_cast<CallBase>(&I);
-  const Function *Callee = Call ? directCallee(*Call) : nullptr;
-  LibFunc Func;
-  return Callee && TLI && I.getType()->isFloatingPointTy() &&
-         TLI->getLibFunc(*Callee, Func);
+bool SMT2Function::isInput(const Instruction &I) const {
+  if (!isExternalCall(I))
+    return false;
+  // A function of the C library (strlen, atoi, sin, ...) has one meaning
+  // for its arguments and the memory it reads: where the script does not
+  // model it, its free result and its end are approximations. Only what the
+  // output functions return (a count, or EOF where the output fails) and
+  // whether they return are the environment's.
+  auto &Call = cast<CallBase>(I);
+  if (!TLI || !isLibraryFunction(*directCallee(Call), *TLI))
+    return true;
+  return libraryKind(Call) == LibKind::Quiet;
 }
 
 ScriptTheories SMT2Function::encode(const FunctionPlan &Plan,
@@ -417,7 +421,7 @@ void SMT2Function::handOverApproximations(const FunctionPlan &Plan) {
 
 std::string SMT2Function::freePoison(Value *V) {
   auto *I = dyn_cast<Instruction>(V);
-  if (I && !isExternalCall(*I))
+  if (I && !isInput(*I))
     approximate(*I, FreePoison);
   std::string Name =
       isa<Instruction>(V) || isa<Argument>(V) ? Names.poison(V) : Names.fresh();
@@ -770,7 +774,7 @@ void SMT2Function::endRun(const std::string &U) {
 void SMT2Function::mayEndRun(Instruction &I) {
   MayHaveEnded = true;
   // (A call that never returns ends the run exactly: endRunAfter.)
-  if (!isExternalCall(I))
+  if (!isInput(I))
     approximate(I, MayEnd);
 }
 
@@ -1177,15 +1181,16 @@ void SMT2Function::visitCallBase(CallBase &I) {
           << " " << Now << "))\n";
     else
       Out << "(define-fun " << *Mark << " () Bool " << Now << ")\n";
-    // A function taken as a marker by name may return a value: an input.
-    leaveFree(I);
+    // A function taken as a marker by name may return a value: an input,
+    // even where it is one of the C library's.
+    leaveArbitrary(I);
     return endRunAfter(I);
   }
   if (Markers.classify(I) == CallKind::Assume) {
     // Like a marker, its arguments are not passed to a body: no undefined
     // behaviour of the call.
     assumeCall(I);
-    leaveFree(I);
+    leaveArbitrary(I);
     return endRunAfter(I);
   }
   if (auto *CallBr = dyn_cast<CallBrInst>(&I)) {

@@ -73,8 +73,10 @@ namespace Intrinsic = llvm::Intrinsic;
 
 /// The function a call calls directly, if any.
 const llvm::Function *directCallee(const llvm::CallBase &Call);
-/// A call to a declaration: its result, and whether it returns, are the
-/// environment's, so they are inputs rather than approximations.
+/// A call to a declaration (not an intrinsic). Its result, and whether it
+/// returns, are the environment's, and so inputs rather than
+/// approximations, unless it is a function of the C library
+/// (SMT2Function::isInput).
 bool isExternalCall(const llvm::Instruction &I);
 
 /// A floating-point format as (_ FloatingPoint Exponent Significand);
@@ -184,7 +186,10 @@ private:
   /// I's value left free: an approximation unless I is an input.
   void leaveFree(Instruction &I);
   /// A call of the C library's mathematics whose result is not modelled.
-  bool isMathCall(const Instruction &I) const;
+  /// Whether I is a call whose result, and whether it returns, are inputs
+  /// of the run: a call to a declaration that is not of the C library (but
+  /// for its output functions).
+  bool isInput(const Instruction &I) const;
   /// I's value left free where any value is one the program may have (the
   /// freeze of poison). Returns false when I has no sort.
   bool leaveArbitrary(Instruction &I);

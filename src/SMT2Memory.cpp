@@ -1798,6 +1798,14 @@ bool SMT2Function::heapCall(CallBase &I, LibKind Kind) {
   MemoryObject &O = Objects[K];
   if (Fixed)
     Size = pointerLiteral(*Fixed);
+  if (Kind == LibKind::Realloc && Fixed.value_or(0) == 0) {
+    // Of a size of 0, C lets the library return null (glibc does, freeing
+    // the old block) or a block: a free choice.
+    std::string Null = declareFresh("Bool");
+    if (!Fixed)
+      Null = app("and", app("=", Size, pointerLiteral(0)), Null);
+    Fails = Fails == "false" ? Null : app("or", Null, Fails);
+  }
   O.Size = Size;
   O.FixedSize = Fixed;
   // The block's base is the result, but where the allocation fails.

@@ -4,6 +4,7 @@
 #include "CheckModule.h"
 #include "Explain.h"
 #include "HornClauses.h"
+#include "LibraryModels.h"
 #include "Prepare.h"
 #include "ReadModule.h"
 #include "Runtime.h"
@@ -59,6 +60,10 @@ int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
     return 1;
   // The SMT-LIB 2 script also keeps in place the calls it takes by name.
   bool SMTLIB1 = Options.Format == OutputFormat::SMTLIB1;
+  // A whole program follows the bodies of the C library's functions.
+  std::vector<std::string> NotFollowed;
+  if (!SMTLIB1 && !Options.Entry.empty())
+    linkLibraryModels(M, NotFollowed);
   if (Options.Simplify)
     prepareModule(M, /*SimplifyCFG=*/SMTLIB1,
                   SMTLIB1 ? nullptr : &Options.Markers);
@@ -67,7 +72,6 @@ int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
   if (!Options.Entry.empty() &&
       !(Entry = entryFunction(M, Options.Entry, Diag)))
     return 1;
-  std::vector<std::string> NotFollowed;
   if (!SMTLIB1) {
     if (!checkRuntimeCalls(M, Diag))
       return 1;

@@ -8,7 +8,8 @@ warn holds with none of its stops (or --function). A copy of the module is
 then run under lli-19 in which
   * every call of that function to anything but an intrinsic, a marker or
     one of the C library's functions of memory (malloc, calloc, realloc,
-    free, memcpy, memmove, memset: those run as they are) calls a stub of
+    free, memcpy, memmove, memset) or that quelmar follows a body of
+    (strlen, strcmp, qsort, ...: those run as they are) calls a stub of
     its own, @__replay_<k>, that returns the model's value of the call's
     result symbol v@I@NAME (0 when the model has none);
   * verif_warn and verif_stop print "warn" and "stop", and each stub prints
@@ -61,7 +62,11 @@ PRESETS = {
 ENDING = ("abort", "exit", "_Exit")
 # The C library's functions of memory that the scripts model: a replayed run
 # calls them as they are (the addresses they give need not be the model's).
-LIBRARY = ("malloc", "calloc", "realloc", "free", "memcpy", "memmove", "memset")
+# With it, the functions that quelmar follows a body of (src/libmodels), which
+# the replayed run calls as they are too.
+FOLLOWED = ("strlen", "strnlen", "strcmp", "strncmp", "memcmp", "bcmp", "strcpy", "strncpy", "strcat",
+            "strchr", "memchr", "abs", "labs", "llabs", "toupper", "tolower", "qsort", "bsearch")
+LIBRARY = ("malloc", "calloc", "realloc", "free", "memcpy", "memmove", "memset") + FOLLOWED
 DECLARE = re.compile(r"\(declare-fun (\S+) \(\) (Bool|\(_ BitVec (\d+)\))\)")
 VALUE = re.compile(r"\(([^\s()]+) (#x[0-9a-fA-F]+|#b[01]+|true|false|\(_ bv\d+ \d+\))\)")
 NAME = r'(?:[-A-Za-z0-9_.$]+|"[^"]*")'
