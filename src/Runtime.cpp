@@ -152,6 +152,10 @@ AtExit defineAtExit(Module &M, Function &Main) {
     }
     ++Sites;
     Counted &= Call->getFunction() == &Main && !onCycle(Call->getParent());
+    if (Call->arg_size() != 1) {
+      A.Unknown = true; // called as another type
+      continue;
+    }
     auto *Handler =
         dyn_cast<Function>(Call->getArgOperand(0)->stripPointerCasts());
     if (!Handler || !Handler->arg_empty())
