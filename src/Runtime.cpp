@@ -91,6 +91,10 @@ std::vector<Function *> takeStructors(Module &M, StringRef Name) {
         Entries.push_back({Priority->getZExtValue(), F});
     }
   G->eraseFromParent();
+  // The array's entries, constants that nothing uses now, would still
+  // count as uses of the functions (their address taken).
+  for (auto &[Priority, F] : Entries)
+    F->removeDeadConstantUsers();
   std::stable_sort(
       Entries.begin(), Entries.end(),
       [](const auto &A, const auto &B) { return A.first < B.first; });
@@ -133,9 +137,15 @@ bool onCycle(BasicBlock *B) {
 }
 
 /// Gives atexit a body that registers up to AtExitSlots handlers (fewer
-/// where fewer can be registered: each call in Main, which runs once, and
-/// on no cycle, registers one at most).
-AtExit defineAtExit(Module &M, Function &Main) {
+/// where fewer can be registered: each call on no cycle of a function that
+/// runs once, Main or a constructor that only Main calls, registers one at
+/// most).
+AtExit defineAtExit(Module &M, Function &Main,
+                    ArrayRef<Function *> Constructors) {
+  auto RunsOnce = [&](const Function *G) {
+    return G == &Main ? Main.use_empty()
+                      : llvm::is_contained(Constructors, G) && G->hasOneUse();
+  };
   Function *F = M.getFunction("atexit");
   if (!F || !F->isDeclaration() || F->arg_size() != 1 ||
       !F->getArg(0)->getType()->isPointerTy() ||
@@ -143,7 +153,7 @@ AtExit defineAtExit(Module &M, Function &Main) {
     return {};
   AtExit A;
   unsigned Sites = 0;
-  bool Counted = Main.use_empty();
+  bool Counted = true;
   for (User *U : F->users()) {
     auto *Call = dyn_cast<CallBase>(U);
     if (!Call || Call->getCalledOperand() != F) {
@@ -151,7 +161,7 @@ AtExit defineAtExit(Module &M, Function &Main) {
       continue;
     }
     ++Sites;
-    Counted &= Call->getFunction() == &Main && !onCycle(Call->getParent());
+    Counted &= RunsOnce(Call->getFunction()) && !onCycle(Call->getParent());
     if (Call->arg_size() != 1) {
       A.Unknown = true; // called as another type
       continue;
@@ -305,7 +315,7 @@ void runWholeProgram(Module &M, Function &Main,
     if (isCalled(M.getFunction(Name)))
       NotFollowed.push_back(std::string("the handlers that '") + Name +
                             "' registers are not run");
-  AtExit Registered = defineAtExit(M, Main);
+  AtExit Registered = defineAtExit(M, Main, Constructors);
   if (Registered.Unknown)
     NotFollowed.push_back("a handler that 'atexit' is given through a "
                           "pointer is not run");

@@ -1,15 +1,17 @@
 // The runs of a C program are more than main's: constructors run before it
 // (in the order of their priorities), and when main returns or any function
 // calls exit, the handlers atexit registered run, last registered first,
-// then the destructors. Each shape reaches the error only through that
-// code: in the REACH twin the order and the values are what C says, in the
-// other the test asks for another order or value. Native runs (the real C
+// then the destructors (shape 6: a handler that a constructor registers).
+// Each shape reaches the error only through that code: in the REACH twin
+// the order and the values are what C says, in the other the test asks for
+// another order or value. Native runs (the real C
 // runtime) give the answers.
 // RUN: %twins -DSHAPE=1 --svcomp | FileCheck %s
 // RUN: %twins -DSHAPE=2 --svcomp | FileCheck %s
 // RUN: %twins -DSHAPE=3 --svcomp | FileCheck %s
 // RUN: %twins -DSHAPE=4 --svcomp | FileCheck %s
 // RUN: %twins -DSHAPE=5 --svcomp | FileCheck %s
+// RUN: %twins -DSHAPE=6 --svcomp | FileCheck %s
 // CHECK: twins: {{2|8}} verdicts as expected
 #include <stdlib.h>
 
@@ -96,6 +98,24 @@ int main(void) {
   quit(x);
   order = 5;
 #endif
+  return 0;
+}
+#elif SHAPE == 6
+// A constructor registers a handler, which sees what main did.
+static void check(void) {
+#ifdef REACH
+  if (order == 3)
+#else
+  if (order == 4)
+#endif
+    reach_error();
+}
+__attribute__((constructor)) static void setup(void) {
+  atexit(check);
+  order = 2;
+}
+int main(void) {
+  order += __VERIFIER_nondet_int() == 1;
   return 0;
 }
 #endif
