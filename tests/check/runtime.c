@@ -4,8 +4,8 @@
 // then the destructors (shape 6: a handler that a constructor registers).
 // Each shape reaches the error only through that code: in the REACH twin
 // the order and the values are what C says, in the other the test asks for
-// another order or value. Native runs (the real C
-// runtime) give the answers.
+// another order or value. Native runs (the real C runtime) give the
+// answers.
 // RUN: %twins -DSHAPE=1 --svcomp | FileCheck %s
 // RUN: %twins -DSHAPE=2 --svcomp | FileCheck %s
 // RUN: %twins -DSHAPE=3 --svcomp | FileCheck %s
