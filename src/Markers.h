@@ -93,6 +93,13 @@ void keepMarkersInPlace(llvm::Module &M, const MarkerNames &Names);
 /// declaration named abort, exit or _Exit.
 bool endsRun(const llvm::CallBase &Call);
 
+/// The declarations through which the prepare stage hands C's
+/// indeterminate values to the writers: a call __quelmar_uninit(P, N) says
+/// that the N bytes at P hold inputs of the run, and a call of
+/// __quelmar_uninit_<type>() is the start value of a local, an input.
+inline constexpr char UninitBytesName[] = "__quelmar_uninit";
+inline constexpr char UninitValuePrefix[] = "__quelmar_uninit_";
+
 /// A numbered marker call.
 struct Marker {
   CallKind Kind; ///< Stop, Warn, Fail or Cut

@@ -87,10 +87,6 @@ void prepareModule(Module &M, bool SimplifyCFG, const MarkerNames *ByName) {
   MPM.run(M, P.MAM);
 }
 
-/// The names of the declarations whose calls give the start value of a
-/// local (one per type).
-static const char UninitValuePrefix[] = "__quelmar_uninit_";
-
 void optimizeModule(Module &M, unsigned Level, Function *Entry) {
   // clang -O0 keeps every function from being inlined, as the module it
   // writes is not to be optimised; this one is.
@@ -175,7 +171,7 @@ private:
     Bytes =
         Function::Create(FunctionType::get(Type::getVoidTy(Ctx),
                                            {Ptr, Type::getInt64Ty(Ctx)}, false),
-                         GlobalValue::ExternalLinkage, "__quelmar_uninit", M);
+                         GlobalValue::ExternalLinkage, UninitBytesName, M);
     Bytes->setMemoryEffects(MemoryEffects::argMemOnly(ModRefInfo::Mod));
     Bytes->addFnAttr(Attribute::NoUnwind);
     Bytes->addFnAttr(Attribute::WillReturn);
@@ -227,10 +223,10 @@ constexpr unsigned MaxStartValues = 16;
 void makeUninitializedInputs(Module &M) {
   UninitInputs Inputs(M);
   const DataLayout &DL = M.getDataLayout();
+  TargetLibraryInfoImpl TLII(Triple(M.getTargetTriple()));
   for (Function &F : M) {
     if (F.isDeclaration())
       continue;
-    TargetLibraryInfoImpl TLII(Triple(M.getTargetTriple()));
     TargetLibraryInfo TLI(TLII, &F);
     // What starts indeterminate, and where: a local where it is made and
     // again wherever its lifetime starts (a block-scope local of a loop at

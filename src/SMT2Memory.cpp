@@ -230,7 +230,7 @@ bool worksOnHeap(const CallBase &Call, const TargetLibraryInfo &TLI) {
 bool isUninitCall(const CallBase &Call) {
   auto *Callee = dyn_cast<Function>(Call.getCalledOperand());
   if (!Callee || !Callee->isDeclaration() ||
-      Callee->getName() != "__quelmar_uninit" ||
+      Callee->getName() != UninitBytesName ||
       Call.getFunctionType() != Callee->getFunctionType())
     return false;
   FunctionType *FT = Callee->getFunctionType();
@@ -242,7 +242,7 @@ bool isUninitCall(const CallBase &Call) {
 bool isUninitValueCall(const CallBase &Call) {
   auto *Callee = dyn_cast<Function>(Call.getCalledOperand());
   return Callee && Callee->isDeclaration() && Call.arg_empty() &&
-         Callee->getName().starts_with("__quelmar_uninit_") &&
+         Callee->getName().starts_with(UninitValuePrefix) &&
          !Call.getType()->isVoidTy();
 }
 
