@@ -448,8 +448,7 @@ bool rejectGroup(const ParseState &S, Group G) {
   assert(!Names.empty() && "a group that was given has options");
   std::cout << "quelmar: ";
   for (size_t K = 0; K < Names.size(); ++K)
-    std::cout << (!K ? "" : K + 1 == Names.size() ? " and " : ", ")
-              << Names[K];
+    std::cout << (!K ? "" : K + 1 == Names.size() ? " and " : ", ") << Names[K];
   std::cout << (Names.size() == 1 ? " needs " : " need ")
             << (G == Group::NeedsExplain ? "--explain" : "--smt2") << "\n"
             << std::flush;
@@ -477,8 +476,10 @@ bool parseArguments(ParseState &S, int argc, const char *const *argv) {
     }
     size_t Row = R - Table;
     if (!takesValue(*R)) {
-      if (R->Kind == Arg::Flag)
-        R->Take(S, nullptr);
+      if (R->Kind == Arg::Flag) {
+        [[maybe_unused]] bool Taken = R->Take(S, nullptr);
+        assert(Taken && "a flag is never rejected");
+      }
       S.Given[Row] = true;
       ++i;
       continue;
@@ -521,8 +522,7 @@ bool parseArguments(ParseState &S, int argc, const char *const *argv) {
 
 } // namespace
 
-ParsedCommandLine quelmar::parseCommandLine(int argc,
-                                            const char *const *argv) {
+ParsedCommandLine quelmar::parseCommandLine(int argc, const char *const *argv) {
   ParsedCommandLine Result;
   ParseState S;
   // --help and --version act wherever they stand outside a value.

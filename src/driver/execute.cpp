@@ -18,6 +18,7 @@
 #include "llvm/IR/Instructions.h"
 #include "llvm/IR/LLVMContext.h"
 #include "llvm/IR/Module.h"
+#include "llvm/Support/ErrorHandling.h"
 #include "llvm/Support/FileSystem.h"
 #include "llvm/Support/MemoryBuffer.h"
 #include "llvm/Support/ToolOutputFile.h"
@@ -54,10 +55,28 @@ static bool holdsWarn(Module &M, const MarkerNames &Markers) {
   return false;
 }
 
-int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
-              const TranslateOptions &Options) {
-  if (!checkModule(M, Diag))
+int exitStatus(const Outcome &Result, OutputFormat Format) {
+  if (!Result.failed())
+    return 0;
+  if (Format == OutputFormat::SMTLIB1)
     return 1;
+  switch (Result.kind()) {
+  case FailureKind::BadInput:
+    return 1;
+  case FailureKind::Unsupported:
+    return 2;
+  case FailureKind::NeedsBound:
+    return 3;
+  case FailureKind::Internal:
+    return 4;
+  }
+  llvm_unreachable("every kind of failure has a status");
+}
+
+Outcome translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
+                  const TranslateOptions &Options) {
+  if (Outcome Checked = checkModule(M, Diag); Checked.failed())
+    return Checked;
   // The SMT-LIB 2 script also keeps in place the calls it takes by name.
   bool SMTLIB1 = Options.Format == OutputFormat::SMTLIB1;
   // A whole program follows the bodies of the C library's functions.
@@ -71,10 +90,10 @@ int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
   Function *Entry = nullptr;
   if (!Options.Entry.empty() &&
       !(Entry = entryFunction(M, Options.Entry, Diag)))
-    return 1;
+    return FailureKind::BadInput;
   if (!SMTLIB1) {
     if (!checkRuntimeCalls(M, Diag))
-      return 1;
+      return FailureKind::Unsupported;
     // A warn that clang deleted before quelmar saw the module is lost: say
     // that there is none, before quelmar's own passes may prove some
     // unreachable.
@@ -102,7 +121,7 @@ int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
     expandMemoryLoops(M);
     makeReducible(M);
     if (!checkLoopBounds(M, Options.Unwind, Diag))
-      return 1;
+      return FailureKind::BadInput;
     Cut = cutFunction(M);
     Markers.add(CallKind::Cut, Cut->getName());
     std::vector<Function *> Unwound;
@@ -114,23 +133,29 @@ int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
           Unwound.push_back(&F);
     if (!unwindLoops(M, Unwound, Options.Unwind, Cut, Options.MaxInstructions,
                      Diag))
-      return 1;
+      return FailureKind::Unsupported;
   }
   // The Horn clauses follow recursion with a summary of each recursive
   // function: those keep their calls, and have theirs inlined.
   std::vector<Function *> Summarized;
   if (Options.Horn && Entry)
     Summarized = recursiveFunctions(M, Entry, Markers);
-  if (Entry && !inlineIntoEntry(M, Entry, Markers, Options.Unwind.All, Cut,
-                                Options.MaxInstructions, Diag, Summarized))
-    return 1;
+  if (Entry)
+    if (Outcome Inlined =
+            inlineIntoEntry(M, Entry, Markers, Options.Unwind.All, Cut,
+                            Options.MaxInstructions, Diag, Summarized);
+        Inlined.failed())
+      return Inlined;
   for (Function *F : Summarized)
-    if (F != Entry &&
-        !inlineIntoEntry(M, F, Markers, std::nullopt, Cut,
-                         Options.MaxInstructions, Diag, Summarized))
-      return 1;
+    if (F != Entry)
+      if (Outcome Inlined =
+              inlineIntoEntry(M, F, Markers, std::nullopt, Cut,
+                              Options.MaxInstructions, Diag, Summarized);
+          Inlined.failed())
+        return Inlined;
   // The clauses cut each cycle at its header: every cycle must have one.
   if (Options.Horn) {
+    assert(Entry && "--horn needs --entry: the command line requires it");
     localizeGlobals(M, *Entry);
     makeReducible(M);
   }
@@ -153,12 +178,12 @@ int translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
   SMT2.UninitNondet = Options.UninitNondet;
   SMT2.AccessOutsideGoesOn = Options.AccessOutsideGoesOn;
   SMT2.NotFollowed = std::move(NotFollowed);
-  bool Written =
-      Options.Format == OutputFormat::SMTLIB1 ? SMTBackend(Out, Diag).write(M)
-      : Options.Horn
-          ? writeHornClauses(M, Out, Diag, Options.InputName, SMT2, Summarized)
-          : SMT2Backend(Out, Diag, Options.InputName, SMT2).write(M);
-  return Written ? 0 : 1;
+  if (Options.Format == OutputFormat::SMTLIB1)
+    return SMTBackend(Out, Diag).write(M) ? Outcome::success()
+                                          : FailureKind::Unsupported;
+  if (Options.Horn)
+    return writeHornClauses(M, Out, Diag, Options.InputName, SMT2, Summarized);
+  return SMT2Backend(Out, Diag, Options.InputName, SMT2).write(M);
 }
 
 namespace {
@@ -260,7 +285,7 @@ int execute::exec(std::string input, std::string output,
 
   raw_fd_ostream &OS = File.os();
   Options.InputName = input;
-  int Status = translate(*M, OS, errs(), Options);
+  int Status = exitStatus(translate(*M, OS, errs(), Options), Options.Format);
   for (auto [Stream, Path] :
        {std::pair<raw_fd_ostream *, const std::string *>{&OS, &output},
         {PreparedFile ? &PreparedFile->os() : nullptr, &PreparedPath}}) {
@@ -317,9 +342,12 @@ int execute::explain(std::string input, std::string model, std::string output,
   Options.InputName = input;
   Options.Format = OutputFormat::SMTLIB2;
   Options.State = &State;
-  if (translate(*M, ScriptOut, errs(), Options))
-    return 1;
+  if (Outcome Translated = translate(*M, ScriptOut, errs(), Options);
+      Translated.failed())
+    return exitStatus(Translated, Options.Format);
 
+  assert(!State.Entry == Options.Entry.empty() &&
+         "a translation finds the entry it is given, or fails");
   ExplainInput In;
   In.M = M.get();
   In.Entry = State.Entry;

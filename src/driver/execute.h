@@ -4,8 +4,9 @@
 // prepare (prepareModule: LLVM's passes) and write (one of the writers,
 // SMTBackend or SMT2Backend). translate runs the last three on a module;
 // execute reads the input file and writes the output file around them.
-// Failures are returned as exit statuses with their message already
-// written; nothing here exits.
+// Failures are returned with their kind (support/Failure.h) and their
+// message already written; exitStatus makes the exit status of a kind.
+// Nothing here exits.
 //
 //===----------------------------------------------------------------------===//
 
@@ -14,6 +15,7 @@
 
 #include "prepare/Markers.h"
 #include "prepare/Unwind.h"
+#include "support/Failure.h"
 
 #include <optional>
 #include <string>
@@ -94,19 +96,25 @@ struct TranslateOptions {
   TranslationState *State = nullptr;
 };
 
+/// The exit status of a run that ended with Result: 0 for a success, 1
+/// for every failure of the SMT-LIB 1.2 benchmark; for the other formats, 1
+/// for bad input, 2 for an unsupported construct, 3 for a loop or recursion
+/// that needs a bound, 4 for an internal fault.
+int exitStatus(const Outcome &Result, OutputFormat Format);
+
 /// Checks, prepares and translates M into a benchmark written to Out.
-/// Returns 0 on success, or 1 with a message on Diag when the module is
-/// broken or cannot be translated; the text written to Out is then
-/// incomplete.
-int translate(llvm::Module &M, llvm::raw_ostream &Out, llvm::raw_ostream &Diag,
-              const TranslateOptions &Options = {});
+/// Fails, with a message on Diag, when the module is broken or cannot be
+/// translated; the text written to Out is then incomplete.
+Outcome translate(llvm::Module &M, llvm::raw_ostream &Out,
+                  llvm::raw_ostream &Diag,
+                  const TranslateOptions &Options = {});
 
 class execute {
 public:
   /// Translates the module at input ("-": standard input; bitcode or textual
   /// IR) into the benchmark at output ("-": standard output). Returns the
-  /// exit status: 0 when the whole benchmark was written, 1 otherwise, with
-  /// the output file removed.
+  /// exit status (exitStatus): 0 when the whole benchmark was written, else
+  /// that of the kind of failure, with the output file removed.
   int exec(std::string input, std::string output,
            TranslateOptions Options = {});
 
@@ -115,7 +123,9 @@ public:
   /// input), and writes the run it stands for to output ("-": standard
   /// output), when harness is not empty the C file that replays it, and
   /// when witness is not empty the run as an SV-COMP violation witness.
-  /// Returns 0, or 1 with a message (no output file left behind).
+  /// Returns 0, or the status of the failure of the translation
+  /// (exitStatus), or 1 for any other failure, with a message (no output
+  /// file left behind).
   int explain(std::string input, std::string model, std::string output,
               std::string harness, std::string witness,
               TranslateOptions Options);

@@ -204,7 +204,7 @@ int Decoder::run(raw_ostream &Out, raw_ostream *Harness, raw_ostream *Witness) {
     return refuse(Error);
   std::string PlanErrors;
   raw_string_ostream PlanDiag(PlanErrors);
-  if (!planModule(*In.M, In.Entry, Names, Numbering, Plans, PlanDiag))
+  if (planModule(*In.M, In.Entry, Names, Numbering, Plans, PlanDiag).failed())
     return refuse("the module cannot be planned again: " + PlanErrors);
 
   // The function whose goal the model meets.

@@ -136,6 +136,9 @@ struct HornScript {
   std::string Clauses;
   std::vector<Approximation> Approximations;
   ScriptTheories Uses;
+  /// The kind of a failure: a refusal, unless the clauses' own making went
+  /// wrong.
+  FailureKind Failure = FailureKind::Unsupported;
 };
 
 std::string typeText(Type *T) {
@@ -800,6 +803,7 @@ bool FunctionClauses::encodePart(unsigned K) {
   raw_string_ostream BrokenOut(Broken);
   if (verifyFunction(*R, &BrokenOut)) {
     Restore();
+    S.Failure = FailureKind::Internal;
     Diag << "quelmar: --horn: internal error: the part of " << where(C)
          << " is not a function:\n"
          << Broken;
@@ -823,6 +827,7 @@ bool FunctionClauses::encodePart(unsigned K) {
         Here = VMap.lookup(Here);
       if (!Here) {
         Restore();
+        S.Failure = FailureKind::Internal;
         Diag << "quelmar: --horn: internal error: a value live into "
              << where(E.To) << " is not known on the edge from "
              << where(E.From) << "\n";
@@ -847,7 +852,7 @@ bool FunctionClauses::encodePart(unsigned K) {
   SMT2Options PartOptions = S.Options;
   PartOptions.Entry = R;
   PartOptions.Strict = false;
-  if (!planModule(M, R, Names, Markers, Plans, Diag)) {
+  if (planModule(M, R, Names, Markers, Plans, Diag).failed()) {
     Restore();
     return false;
   }
@@ -889,6 +894,7 @@ bool FunctionClauses::encodePart(unsigned K) {
   ConstantSymbols.insert(ConstantNames.begin(), ConstantNames.end());
   Restore();
   if (!Ordered) {
+    S.Failure = FailureKind::Internal;
     Diag << "quelmar: --horn: internal error: the objects of memory of the "
             "part of "
          << where(C) << " are not the function's\n";
@@ -907,6 +913,7 @@ bool FunctionClauses::encodePart(unsigned K) {
 
   PartText Part;
   if (!readPart(Text, Part)) {
+    S.Failure = FailureKind::Internal;
     Diag << "quelmar: --horn: internal error: the encoding of the part of "
          << where(C) << " cannot be read back\n";
     return false;
@@ -1022,6 +1029,8 @@ bool FunctionClauses::run() {
   }
   Display.startFunction(F, Index);
   findCutPoints();
+  assert(!Cuts.empty() && Cuts.front() == &F.getEntryBlock() &&
+         "part 0, the one without a predicate, starts at the entry");
   findLiveValues();
   if (!checkStops() || !checkTypes() || !findMemory())
     return false;
@@ -1048,18 +1057,19 @@ bool FunctionClauses::run() {
 
 } // namespace
 
-bool writeHornClauses(Module &M, raw_ostream &Out, raw_ostream &Diag,
-                      const std::string &InputName, const SMT2Options &Options,
-                      ArrayRef<Function *> Summarized) {
+Outcome writeHornClauses(Module &M, raw_ostream &Out, raw_ostream &Diag,
+                         const std::string &InputName,
+                         const SMT2Options &Options,
+                         ArrayRef<Function *> Summarized) {
   if (!Options.Entry) {
     Diag << "quelmar: --horn needs --entry\n";
-    return false;
+    return FailureKind::BadInput;
   }
   Function &Entry = *const_cast<Function *>(Options.Entry);
   if (llvm::is_contained(Summarized, &Entry)) {
     Diag << "quelmar: --horn: the entry '" << printableText(Entry.getName())
          << "' calls itself again, which its clauses do not follow\n";
-    return false;
+    return FailureKind::Unsupported;
   }
   HornScript S{M, Diag, Options, Summarized};
   // The stand-ins of the summarized functions go once the clauses are
@@ -1077,7 +1087,7 @@ bool writeHornClauses(Module &M, raw_ostream &Out, raw_ostream &Diag,
   for (auto &FC : Functions)
     if (!FC->run()) {
       Cleanup();
-      return false;
+      return S.Failure;
     }
   Cleanup();
 
@@ -1090,7 +1100,7 @@ bool writeHornClauses(Module &M, raw_ostream &Out, raw_ostream &Diag,
         }))
       Listed.push_back(std::move(A));
   if (Options.Strict && refuseInexact(Listed, Options.NotFollowed, Diag))
-    return false;
+    return FailureKind::Unsupported;
 
   Out << "; quelmar " QUELMAR_VERSION " --smt2 --horn benchmark of "
       << printableText(InputName) << "\n";
@@ -1115,7 +1125,7 @@ bool writeHornClauses(Module &M, raw_ostream &Out, raw_ostream &Diag,
     Out << ") Bool)\n";
   }
   Out << S.Clauses << "(check-sat)\n";
-  return true;
+  return Outcome::success();
 }
 
 } // namespace quelmar

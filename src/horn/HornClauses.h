@@ -32,8 +32,9 @@ class raw_ostream;
 
 namespace quelmar {
 
-/// Writes the clauses of Options.Entry's runs to Out and returns true, or
-/// writes nothing and returns false with the reason on Diag: a loop that
+/// Writes the clauses of Options.Entry's runs to Out, or writes nothing
+/// and fails (Unsupported; Internal for a fault of its own) with the reason
+/// on Diag: a loop that
 /// keeps its state in memory or carries a value that has no predicate
 /// argument, a stop that a run can reach after a warn, or, with
 /// Options.Strict, an approximation. M is left as it was.
@@ -41,10 +42,10 @@ namespace quelmar {
 /// The calls of Summarized (recursive functions, not inlined) are tied to
 /// their summaries: predicates over their arguments and results, whose
 /// clauses come from their bodies.
-bool writeHornClauses(llvm::Module &M, llvm::raw_ostream &Out,
-                      llvm::raw_ostream &Diag, const std::string &InputName,
-                      const SMT2Options &Options,
-                      llvm::ArrayRef<llvm::Function *> Summarized = {});
+Outcome writeHornClauses(llvm::Module &M, llvm::raw_ostream &Out,
+                         llvm::raw_ostream &Diag, const std::string &InputName,
+                         const SMT2Options &Options,
+                         llvm::ArrayRef<llvm::Function *> Summarized = {});
 
 } // namespace quelmar
 

@@ -23,11 +23,11 @@ bool knownGC(StringRef Name) {
 
 } // namespace
 
-bool checkModule(Module &M, raw_ostream &Diag) {
+Outcome checkModule(Module &M, raw_ostream &Diag) {
   bool BrokenDebugInfo = false;
   if (verifyModule(M, &Diag, &BrokenDebugInfo)) {
     Diag << "Broken module found, compilation aborted!\n";
-    return false;
+    return FailureKind::BadInput;
   }
   if (BrokenDebugInfo) {
     // As LLVM's own readers do: drop what cannot be trusted, and go on.
@@ -38,9 +38,9 @@ bool checkModule(Module &M, raw_ostream &Diag) {
   for (Function &F : M)
     if (F.hasGC() && !knownGC(F.getGC())) {
       Diag << "quelmar: unsupported GC: " << F.getGC() << "\n";
-      return false;
+      return FailureKind::Unsupported;
     }
-  return true;
+  return Outcome::success();
 }
 
 } // namespace quelmar

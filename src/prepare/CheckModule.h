@@ -8,6 +8,8 @@
 #ifndef QUELMAR_CHECKMODULE_H
 #define QUELMAR_CHECKMODULE_H
 
+#include "support/Failure.h"
+
 namespace llvm {
 class Module;
 class raw_ostream;
@@ -16,10 +18,10 @@ class raw_ostream;
 namespace quelmar {
 
 /// Verifies M and that every garbage collector it names is known. Returns
-/// false, with the reason on Diag, when M cannot be translated. Broken debug
-/// information is dropped from M, with a warning on Diag, as LLVM's own
-/// readers do.
-bool checkModule(llvm::Module &M, llvm::raw_ostream &Diag);
+/// the kind of failure, with the reason on Diag, when M cannot be translated.
+/// Broken debug information is dropped from M, with a warning on Diag, as
+/// LLVM's own readers do.
+Outcome checkModule(llvm::Module &M, llvm::raw_ostream &Diag);
 
 } // namespace quelmar
 

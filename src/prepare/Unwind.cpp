@@ -189,6 +189,8 @@ void LoopUnwinder::unwind(unsigned Times) {
     for (BasicBlock *Pred : predecessors(Header))
       if (!L.contains(Pred))
         Entering.insert(Pred);
+    assert(!Entering.empty() &&
+           "a loop's header is reached from outside the loop");
     for (PHINode &Phi : Header->phis())
       Phi.removeIncomingValueIf(
           [&](unsigned K) { return Entering.count(Phi.getIncomingBlock(K)); },

@@ -216,10 +216,11 @@ std::vector<Function *> recursiveFunctions(Module &M, Function *Entry,
   return Recursive;
 }
 
-bool inlineIntoEntry(Module &M, Function *F, const MarkerNames &Markers,
-                     std::optional<unsigned> Depth, Function *Cut,
-                     uint64_t MaxInstructions, raw_ostream &Diag,
-                     ArrayRef<Function *> Kept) {
+Outcome inlineIntoEntry(Module &M, Function *F, const MarkerNames &Markers,
+                        std::optional<unsigned> Depth, Function *Cut,
+                        uint64_t MaxInstructions, raw_ostream &Diag,
+                        ArrayRef<Function *> Kept) {
+  assert(!F->isDeclaration() && "calls are inlined into a body");
   std::vector<Function *> Cycle;
   if (!Depth && Kept.empty() && findRecursion(M, Markers, F, Cycle)) {
     Diag << "quelmar: --entry " << printableText(F->getName())
@@ -227,7 +228,7 @@ bool inlineIntoEntry(Module &M, Function *F, const MarkerNames &Markers,
     for (size_t K = 0; K < Cycle.size(); ++K)
       Diag << (K ? " -> " : "") << printableText(Cycle[K]->getName());
     Diag << "\n";
-    return false;
+    return FailureKind::NeedsBound;
   }
   // Dispatch and inline until no call of the entry enters a body. Each
   // call knows the chain of calls it was inlined through (History, as
@@ -299,7 +300,7 @@ bool inlineIntoEntry(Module &M, Function *F, const MarkerNames &Markers,
              << MaxInstructions
              << " instructions long, the limit (--max-instructions); lower "
                 "the bound of unwinding or raise the limit\n";
-        return false;
+        return FailureKind::Unsupported;
       }
       Size += It->second;
       keepNoUndefChecks(*Call);
@@ -324,7 +325,7 @@ bool inlineIntoEntry(Module &M, Function *F, const MarkerNames &Markers,
         Changed = true;
       }
   }
-  return true;
+  return Outcome::success();
 }
 
 } // namespace quelmar

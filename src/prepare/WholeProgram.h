@@ -15,6 +15,8 @@
 #ifndef QUELMAR_WHOLEPROGRAM_H
 #define QUELMAR_WHOLEPROGRAM_H
 
+#include "support/Failure.h"
+
 #include "llvm/ADT/ArrayRef.h"
 #include "llvm/ADT/StringRef.h"
 
@@ -54,14 +56,14 @@ std::vector<llvm::Function *> recursiveFunctions(llvm::Module &M,
 /// of a function named by --warn-on is not entered), nor one of Kept. A
 /// recursive call is followed Depth times, and then made a cut (a call of
 /// Cut); without Depth, recursion is refused unless the functions it goes
-/// through are kept. Returns false with a message on Diag when the calls
-/// recurse and Depth is not given, or when inlining would make Entry longer
-/// than MaxInstructions.
-bool inlineIntoEntry(llvm::Module &M, llvm::Function *Entry,
-                     const MarkerNames &Markers, std::optional<unsigned> Depth,
-                     llvm::Function *Cut, uint64_t MaxInstructions,
-                     llvm::raw_ostream &Diag,
-                     llvm::ArrayRef<llvm::Function *> Kept = {});
+/// through are kept. Fails with a message on Diag when the calls recurse and
+/// Depth is not given (NeedsBound), or when inlining would make Entry longer
+/// than MaxInstructions (Unsupported).
+Outcome inlineIntoEntry(llvm::Module &M, llvm::Function *Entry,
+                        const MarkerNames &Markers,
+                        std::optional<unsigned> Depth, llvm::Function *Cut,
+                        uint64_t MaxInstructions, llvm::raw_ostream &Diag,
+                        llvm::ArrayRef<llvm::Function *> Kept = {});
 
 } // namespace quelmar
 

@@ -132,14 +132,16 @@ SMT2Backend::SMT2Backend(raw_ostream &Out, raw_ostream &Diag,
                          std::string InputName, SMT2Options Options)
     : Out(Out), Diag(Diag), InputName(std::move(InputName)), Options(Options) {}
 
-bool SMT2Backend::write(Module &M) {
+Outcome SMT2Backend::write(Module &M) {
   // Plan every function first, so that a module that cannot be encoded
   // writes nothing at all.
   SMT2Names Names(M);
   MarkerNumbering Markers(Options.Markers);
   std::vector<FunctionPlan> Plans;
-  if (!planModule(M, Options.Entry, Names, Markers, Plans, Diag))
-    return false;
+  if (Outcome Planned =
+          planModule(M, Options.Entry, Names, Markers, Plans, Diag);
+      Planned.failed())
+    return Planned;
 
   // The body comes first: the list of what it approximates heads it.
   ChunkedBuffer BodyOut;
@@ -148,6 +150,8 @@ bool SMT2Backend::write(Module &M) {
   CheckWarns Added;
   ScriptTheories Uses;
   for (FunctionPlan &Plan : Plans) {
+    assert(Added.Symbols.empty() &&
+           "the warns a function adds are taken before the next one's");
     Uses |= encodeFunction(BodyOut, Names, DL, Markers, Options, Added, Plan,
                            Approximations);
     Plan.Warns.insert(Plan.Warns.end(), Added.Symbols.begin(),
@@ -176,7 +180,7 @@ bool SMT2Backend::write(Module &M) {
 
   if (Options.Strict &&
       refuseInexact(Approximations, Options.NotFollowed, Diag))
-    return false;
+    return FailureKind::Unsupported;
 
   Out << "; quelmar " QUELMAR_VERSION " --smt2 benchmark of "
       << printableText(InputName) << "\n";
@@ -204,7 +208,7 @@ bool SMT2Backend::write(Module &M) {
     Out << "; cvc5 1.0 decides half, bfloat, fp128 and x86_fp80 arithmetic "
            "only with --fp-exp\n";
   BodyOut.writeTo(Out);
-  return true;
+  return Outcome::success();
 }
 
 } // namespace quelmar

@@ -34,11 +34,11 @@ public:
   SMT2Backend(llvm::raw_ostream &Out, llvm::raw_ostream &Diag,
               std::string InputName, SMT2Options Options = {});
 
-  /// Writes the script of M and returns true, or writes nothing at all and
-  /// returns false when M has a loop or an instruction without an encoding,
-  /// or, with Options.Strict, when the script would carry an approximation
-  /// (the reason, or the list, is on Diag). Never changes M.
-  bool write(llvm::Module &M);
+  /// Writes the script of M, or writes nothing at all and fails when M has
+  /// a loop or an instruction without an encoding, or, with Options.Strict,
+  /// when the script would carry an approximation (the reason, or the list,
+  /// is on Diag). Never changes M.
+  Outcome write(llvm::Module &M);
 
 private:
   llvm::raw_ostream &Out;

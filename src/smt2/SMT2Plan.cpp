@@ -63,9 +63,9 @@ std::string at(const Instruction &I) {
 
 } // namespace
 
-bool planModule(Module &M, const Function *Only, SMT2Names &Names,
-                MarkerNumbering &Markers, std::vector<FunctionPlan> &Plans,
-                raw_ostream &Diag) {
+Outcome planModule(Module &M, const Function *Only, SMT2Names &Names,
+                   MarkerNumbering &Markers, std::vector<FunctionPlan> &Plans,
+                   raw_ostream &Diag) {
   unsigned Index = 0;
   for (Function &F : M) {
     unsigned FIndex = Index++;
@@ -84,8 +84,10 @@ bool planModule(Module &M, const Function *Only, SMT2Names &Names,
               "quelmar: --smt2 needs a bound for every loop: --unwind N "
               "unwinds each loop N times, --unwind-loop FUNCTION:BLOCK=N "
               "one loop\n";
-      return false;
+      return FailureKind::NeedsBound;
     }
+    assert(Plan.Order.front() == &F.getEntryBlock() &&
+           "a run starts at the entry block");
     DenseSet<const BasicBlock *> Reached(Plan.Order.begin(), Plan.Order.end());
     for (BasicBlock &B : F) {
       if (!Reached.count(&B))
@@ -96,7 +98,7 @@ bool planModule(Module &M, const Function *Only, SMT2Names &Names,
                   "function '"
                << printableText(F.getName()) << "'" << at(I) << ":\n"
                << I << "\n";
-          return false;
+          return FailureKind::Unsupported;
         }
         auto *Call = dyn_cast<CallBase>(&I);
         if (!Call)
@@ -108,7 +110,7 @@ bool planModule(Module &M, const Function *Only, SMT2Names &Names,
                << " is an assumption, but its first argument is not an "
                   "integer or a pointer:\n"
                << I << "\n";
-          return false;
+          return FailureKind::Unsupported;
         }
         std::optional<Marker> Mark = Markers.add(*Call);
         if (!Mark)
@@ -125,7 +127,7 @@ bool planModule(Module &M, const Function *Only, SMT2Names &Names,
     Plans.push_back(std::move(Plan));
   }
 
-  return true;
+  return Outcome::success();
 }
 
 } // namespace quelmar

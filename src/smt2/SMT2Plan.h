@@ -12,6 +12,7 @@
 #define QUELMAR_SMT2PLAN_H
 
 #include "prepare/Markers.h"
+#include "support/Failure.h"
 
 #include <string>
 #include <vector>
@@ -37,12 +38,12 @@ struct FunctionPlan {
 };
 
 /// Plans every function with a body of M (only Only, when it is set),
-/// numbering the markers of their reachable blocks in Markers. Returns
-/// false, with the reason on Diag, when a function has a cycle or an
-/// instruction without an encoding.
-bool planModule(llvm::Module &M, const llvm::Function *Only, SMT2Names &Names,
-                MarkerNumbering &Markers, std::vector<FunctionPlan> &Plans,
-                llvm::raw_ostream &Diag);
+/// numbering the markers of their reachable blocks in Markers. Fails, with
+/// the reason on Diag, when a function has a cycle (NeedsBound) or an
+/// instruction without an encoding (Unsupported).
+Outcome planModule(llvm::Module &M, const llvm::Function *Only,
+                   SMT2Names &Names, MarkerNumbering &Markers,
+                   std::vector<FunctionPlan> &Plans, llvm::raw_ostream &Diag);
 
 } // namespace quelmar
 

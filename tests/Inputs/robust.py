@@ -52,7 +52,11 @@ def run(path, mode, what, must_succeed=False):
         return None
     text = r.stdout + r.stderr
     bad = []
-    if r.returncode not in (0, 1):
+    # A refusal is bad input (1), a construct not translated (2) or a loop
+    # or recursion that needs a bound (3); the SMT-LIB 1.2 benchmark fails
+    # with 1 only. 4 is a fault of quelmar's own.
+    refused = (1, 2, 3) if "--smt2" in ALL_MODES[mode] else (1,)
+    if r.returncode not in (0,) + refused:
         bad.append("status %d" % r.returncode)
     if b"Sanitizer" in text or b"runtime error" in text or b"Stack dump" in text:
         bad.append("crash report")
@@ -61,7 +65,7 @@ def run(path, mode, what, must_succeed=False):
             bad.append("no output")
         elif not open(out, "rb").read().endswith(ENDINGS[mode]):
             bad.append("incomplete output")
-    elif r.returncode == 1:
+    elif r.returncode in refused:
         if os.path.exists(out):
             bad.append("output left behind")
         if not any(m in text for m in MESSAGES):

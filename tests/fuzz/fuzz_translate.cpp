@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
     Options.Format = Mode ? OutputFormat::SMTLIB2 : OutputFormat::SMTLIB1;
     if (Mode == 2)
       Options.Unwind.All = 2;
-    translate(*M, OS, DiagStream, Options);
+    (void)translate(*M, OS, DiagStream, Options);
   }
   return 0;
 }

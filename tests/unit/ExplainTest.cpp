@@ -54,7 +54,7 @@ std::string explain(const std::string &Model, std::string *Harness = nullptr) {
   Options.Simplify = false;
   TranslationState State;
   Options.State = &State;
-  if (translate(*M, ScriptOut, llvm::errs(), Options))
+  if (translate(*M, ScriptOut, llvm::errs(), Options).failed())
     return "error: no script";
   ExplainInput In;
   In.M = M.get();

@@ -51,7 +51,8 @@ inline std::string translateIR(const std::string &IR, bool Simplify = false,
   std::string Messages;
   llvm::raw_string_ostream DiagOS(Messages);
   llvm::raw_ostream &Errs = llvm::errs();
-  int S = translate(*M, OS, Diag ? DiagOS : Errs, Options);
+  int S = exitStatus(translate(*M, OS, Diag ? DiagOS : Errs, Options),
+                     Options.Format);
   if (Status)
     *Status = S;
   if (Diag)

@@ -256,7 +256,7 @@ declare void @g()
   int Status = 0;
   std::string Text =
       translateIR(IR, /*Simplify=*/false, &Status, OutputFormat::SMTLIB2);
-  EXPECT_EQ(Status, 1);
+  EXPECT_EQ(Status, 2); // an unsupported construct
   EXPECT_EQ(Text, "");
   Text = translateIR(IR, /*Simplify=*/true, &Status, OutputFormat::SMTLIB2);
   EXPECT_EQ(Status, 0);
@@ -273,22 +273,24 @@ TEST(Walk, MessagesGoToTheGivenStream) {
     const char *IR;
     OutputFormat Format;
     const char *Message;
+    /// The SMT-LIB 1.2 benchmark fails with 1 whatever the kind.
+    int Status;
   } Cases[] = {
       {"no translation",
        "define void @f() {\nentry:\n  %p = alloca i32\n"
        "  ret void\n}\n",
-       OutputFormat::SMTLIB1, "Instruction not interpretable yet!"},
+       OutputFormat::SMTLIB1, "Instruction not interpretable yet!", 1},
       {"loop",
        "define void @f() {\nentry:\n  br label %l\nl:\n  br label %l\n}\n",
-       OutputFormat::SMTLIB2, "has a loop"},
+       OutputFormat::SMTLIB2, "has a loop", 3},
       {"broken module",
        "define i32 @f() {\nentry:\n  %a = add i32 %b, 1\n"
        "  %b = add i32 %a, 1\n  ret i32 %a\n}\n",
-       OutputFormat::SMTLIB1, "Broken module found"},
+       OutputFormat::SMTLIB1, "Broken module found", 1},
       {"unknown collector",
        "define void @f() gc \"nope\" {\nentry:\n"
        "  ret void\n}\n",
-       OutputFormat::SMTLIB2, "unsupported GC: nope"},
+       OutputFormat::SMTLIB2, "unsupported GC: nope", 2},
   };
   for (const Case &C : Cases) {
     int Status = 0;
@@ -296,7 +298,7 @@ TEST(Walk, MessagesGoToTheGivenStream) {
     testing::internal::CaptureStderr();
     translateIR(C.IR, /*Simplify=*/true, &Status, C.Format, &Diag);
     std::string Stderr = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(Status, 1) << C.What;
+    EXPECT_EQ(Status, C.Status) << C.What;
     EXPECT_NE(Diag.find(C.Message), std::string::npos)
         << C.What << ": " << Diag;
     EXPECT_EQ(Stderr, "") << C.What;
