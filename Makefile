@@ -30,9 +30,10 @@ demo: build
 check: build
 	ctest --test-dir $(BUILD) --output-on-failure
 
-# The whole suite again, built with AddressSanitizer and UBSan.
+# The whole suite again, built with AddressSanitizer and UBSan, and with
+# quelmar's asserts on.
 check-sanitized: setup
-	cmake -S . -B $(SANITIZED) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELMAR_SANITIZE=ON
+	cmake -S . -B $(SANITIZED) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELMAR_SANITIZE=ON -DQUELMAR_ASSERTIONS=ON
 	cmake --build $(SANITIZED) -j
 	ctest --test-dir $(SANITIZED) --output-on-failure
 
