@@ -72,8 +72,9 @@ struct OptionRow {
   /// -i and -o: a path given by an option takes the place of the bare one.
   bool Position;
   /// Takes the option (Value: null for a flag); false after the message of
-  /// a rejection.
+  /// a rejection. Null for a flag that only sets Sets.
   bool (*Take)(ParseState &S, const char *Value);
+  bool TranslateOptions::*Sets = nullptr;
 };
 
 /// The largest bound accepted: each unit is a copy of every loop body.
@@ -241,30 +242,20 @@ const OptionRow Table[] = {
     {"--check-ub", Arg::Flag, nullptr, 20,
      "with --smt2: every point where a run would execute\n"
      "undefined behaviour is a warn",
-     Group::Entry, false,
-     [](ParseState &S, const char *) { return S.C.Translate.CheckUB = true; }},
+     Group::Entry, false, nullptr, &TranslateOptions::CheckUB},
     {"--check-overflow", Arg::Flag, nullptr, 20,
      "with --smt2: every nsw/nuw operation that wraps\n"
      "(C's signed overflow) is a warn",
-     Group::Entry, false,
-     [](ParseState &S, const char *) {
-       return S.C.Translate.CheckOverflow = true;
-     }},
+     Group::Entry, false, nullptr, &TranslateOptions::CheckOverflow},
     {"--check-memory", Arg::Flag, nullptr, 20,
      "with --smt2: every load, store or free outside\n"
      "every live object (out of bounds, null, freed) is a\n"
      "warn",
-     Group::Memory, false,
-     [](ParseState &S, const char *) {
-       return S.C.Translate.CheckMemory = true;
-     }},
+     Group::Memory, false, nullptr, &TranslateOptions::CheckMemory},
     {"--malloc-may-fail", Arg::Flag, nullptr, 20,
      "with --smt2: malloc, calloc and realloc may return\n"
      "null (by default they never fail)",
-     Group::Memory, false,
-     [](ParseState &S, const char *) {
-       return S.C.Translate.MallocMayFail = true;
-     }},
+     Group::Memory, false, nullptr, &TranslateOptions::MallocMayFail},
     {"--warn-on", Arg::Value, "NAME", 20,
      "with --smt2: a call of NAME is a verif_warn call", Group::Markers, false,
      [](ParseState &S, const char *V) {
@@ -306,8 +297,7 @@ const OptionRow Table[] = {
     {"--strict", Arg::Flag, nullptr, 20,
      "with --smt2: refuse a module whose script would not\n"
      "be exact (the list of approximations on stderr)",
-     Group::Strict, false,
-     [](ParseState &S, const char *) { return S.C.Translate.Strict = true; }},
+     Group::Strict, false, nullptr, &TranslateOptions::Strict},
     {"--unwind", Arg::Value, "N", 20,
      "with --smt2: every loop body runs at most N times\n"
      "each time its loop is entered, recursion is followed\n"
@@ -320,18 +310,14 @@ const OptionRow Table[] = {
     {"--unwind-check", Arg::Flag, nullptr, 20,
      "with --smt2: ask whether a run reaches a cut (goes\n"
      "beyond the bounds) instead of a warn",
-     Group::Unwind, false,
-     [](ParseState &S, const char *) {
-       return S.C.Translate.UnwindCheck = true;
-     }},
+     Group::Unwind, false, nullptr, &TranslateOptions::UnwindCheck},
     {"--horn", Arg::Flag, nullptr, 20,
      "with --smt2 --entry: write the runs of the entry, of\n"
      "any length, as constrained Horn clauses for z3\n"
      "(loops are not unwound); the answer is reversed:\n"
      "sat means no run reaches a warn without a stop,\n"
      "unsat that one does",
-     Group::None, false,
-     [](ParseState &S, const char *) { return S.C.Translate.Horn = true; }},
+     Group::None, false, nullptr, &TranslateOptions::Horn},
     {"--opt", Arg::Value, "O0|O1|O2|O3", 20,
      "with --smt2: run LLVM's optimisation pipeline of\n"
      "that level once the markers are protected (and all\n"
@@ -476,7 +462,9 @@ bool parseArguments(ParseState &S, int argc, const char *const *argv) {
     }
     size_t Row = R - Table;
     if (!takesValue(*R)) {
-      if (R->Kind == Arg::Flag) {
+      if (R->Sets)
+        S.C.Translate.*R->Sets = true;
+      else if (R->Kind == Arg::Flag) {
         [[maybe_unused]] bool Taken = R->Take(S, nullptr);
         assert(Taken && "a flag is never rejected");
       }
