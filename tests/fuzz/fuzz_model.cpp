@@ -8,7 +8,7 @@
 //
 //===----------------------------------------------------------------------===//
 
-#include "ModelEval.h"
+#include "explain/ModelEval.h"
 
 #include <cstddef>
 #include <cstdint>

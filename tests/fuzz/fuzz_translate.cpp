@@ -6,8 +6,8 @@
 //
 //===----------------------------------------------------------------------===//
 
-#include "ReadModule.h"
-#include "execute.h"
+#include "driver/execute.h"
+#include "prepare/ReadModule.h"
 
 #include "llvm/IR/LLVMContext.h"
 #include "llvm/IR/Module.h"

@@ -1,6 +1,6 @@
 //===- ExplainTest.cpp - Models read back as runs of a module -------------===//
 
-#include "Explain.h"
+#include "explain/Explain.h"
 #include "TestModule.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 //===- MarkerTest.cpp - Which calls are verification markers --------------===//
 
-#include "Markers.h"
 #include "TestModule.h"
+#include "prepare/Markers.h"
 
 #include "llvm/IR/InstIterator.h"
 #include "llvm/IR/Instructions.h"

@@ -8,7 +8,7 @@
 //
 //===----------------------------------------------------------------------===//
 
-#include "ModelEvalFloat.h"
+#include "explain/ModelEvalFloat.h"
 
 #include <gtest/gtest.h>
 

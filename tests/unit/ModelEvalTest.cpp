@@ -1,6 +1,6 @@
 //===- ModelEvalTest.cpp - Terms evaluated under a solver's model ---------===//
 
-#include "ModelEval.h"
+#include "explain/ModelEval.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 //===- NamingTest.cpp - Operand texts -------------------------------------===//
 
-#include "SMTNaming.h"
 #include "TestModule.h"
+#include "smt1/SMTNaming.h"
 
 #include "llvm/IR/Constants.h"
 #include "llvm/IR/Instructions.h"

@@ -1,6 +1,6 @@
 //===- SMT2NamingTest.cpp - The escape of names in SMT-LIB 2 symbols ------===//
 
-#include "SMT2Naming.h"
+#include "smt2/SMT2Naming.h"
 
 #include <gtest/gtest.h>
 

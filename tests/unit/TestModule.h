@@ -3,7 +3,7 @@
 #ifndef QUELMAR_TESTS_TESTMODULE_H
 #define QUELMAR_TESTS_TESTMODULE_H
 
-#include "execute.h"
+#include "driver/execute.h"
 
 #include "llvm/AsmParser/Parser.h"
 #include "llvm/IR/LLVMContext.h"
