@@ -19,7 +19,6 @@
 #include "smt2/SMT2Naming.h"
 #include "smt2/SMT2Plan.h"
 #include "smt2/SMT2Terms.h"
-#include "support/SExpr.h"
 
 #include "llvm/ADT/BitVector.h"
 #include "llvm/ADT/DenseMap.h"
@@ -58,49 +57,17 @@ struct PartText {
   std::vector<std::string> Facts;
 };
 
-/// The items of the list that starts at Pos.
-bool listItems(StringRef Text, size_t Pos, std::vector<StringRef> &Items) {
-  unsigned Line = 0;
-  Items.clear();
-  size_t At = Pos + 1;
-  while (true) {
-    At = skipBlanks(Text, At, Line);
-    if (At >= Text.size())
-      return false;
-    if (Text[At] == ')')
-      return true;
-    size_t End = skipSExpr(Text, At, Line);
-    if (End == StringRef::npos)
-      return false;
-    Items.push_back(Text.slice(At, End));
-    At = End;
+PartText partText(const ScriptLines &Script) {
+  PartText Part;
+  for (const ScriptLine &L : Script.Lines) {
+    if (L.Kind != ScriptLine::Assert)
+      Part.Symbols.push_back({L.Name, L.Sort});
+    if (L.Kind == ScriptLine::Define)
+      Part.Facts.push_back("(= " + L.Name + " " + L.Term + ")");
+    else if (L.Kind == ScriptLine::Assert)
+      Part.Facts.push_back(L.Term);
   }
-}
-
-/// Reads the commands the encoder writes: declare-fun and define-fun of
-/// constants, and assert.
-bool readPart(StringRef Text, PartText &Part) {
-  unsigned Line = 0;
-  std::vector<StringRef> Items;
-  for (size_t Pos = skipBlanks(Text, 0, Line); Pos < Text.size();
-       Pos = skipBlanks(Text, Pos, Line)) {
-    size_t End = skipSExpr(Text, Pos, Line);
-    if (Text[Pos] != '(' || End == StringRef::npos ||
-        !listItems(Text, Pos, Items) || Items.empty())
-      return false;
-    StringRef Head = Items[0];
-    if (Head == "declare-fun" && Items.size() == 4 && Items[2] == "()")
-      Part.Symbols.push_back({Items[1].str(), Items[3].str()});
-    else if (Head == "define-fun" && Items.size() == 5 && Items[2] == "()") {
-      Part.Symbols.push_back({Items[1].str(), Items[3].str()});
-      Part.Facts.push_back("(= " + Items[1].str() + " " + Items[4].str() + ")");
-    } else if (Head == "assert" && Items.size() == 2)
-      Part.Facts.push_back(Items[1].str());
-    else
-      return false;
-    Pos = End;
-  }
-  return true;
+  return Part;
 }
 
 /// An edge of a part into a cut point, and the block it goes to in the
@@ -851,12 +818,11 @@ bool FunctionClauses::encodePart(unsigned K) {
     Restore();
     return false;
   }
-  std::string Text;
-  raw_string_ostream TextOut(Text);
+  ScriptLines Script;
   CheckWarns Added;
   std::vector<ValueTerms> Terms;
   ScriptTheories PartUses =
-      encodeFunction(TextOut, Names, M.getDataLayout(), Markers, PartOptions,
+      encodeFunction(Script, Names, M.getDataLayout(), Markers, PartOptions,
                      Added, Plans.front(), S.Approximations, Report, &Terms,
                      Framed ? &Frame : nullptr);
   // The memory handed in and on, in the predicates' order.
@@ -905,12 +871,7 @@ bool FunctionClauses::encodePart(unsigned K) {
   }
   S.Uses |= PartUses;
 
-  PartText Part;
-  if (!readPart(Text, Part)) {
-    Diag << "quelmar: --horn: internal error: the encoding of the part of "
-         << where(C) << " cannot be read back\n";
-    return false;
-  }
+  PartText Part = partText(Script);
   if ((K > 0 || !IsEntry) && !Framed)
     for (auto &[Symbol, Sort] : Part.Symbols)
       if (StringRef(Symbol).starts_with("g@") &&
