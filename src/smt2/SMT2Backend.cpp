@@ -145,6 +145,7 @@ Outcome SMT2Backend::write(Module &M) {
 
   // The body comes first: the list of what it approximates heads it.
   ChunkedBuffer BodyOut;
+  ScriptText Body(BodyOut);
   std::vector<Approximation> Approximations;
   const DataLayout &DL = M.getDataLayout();
   CheckWarns Added;
@@ -152,7 +153,7 @@ Outcome SMT2Backend::write(Module &M) {
   for (FunctionPlan &Plan : Plans) {
     assert(Added.Symbols.empty() &&
            "the warns a function adds are taken before the next one's");
-    Uses |= encodeFunction(BodyOut, Names, DL, Markers, Options, Added, Plan,
+    Uses |= encodeFunction(Body, Names, DL, Markers, Options, Added, Plan,
                            Approximations);
     Plan.Warns.insert(Plan.Warns.end(), Added.Symbols.begin(),
                       Added.Symbols.end());
