@@ -303,8 +303,9 @@ bool FunctionClauses::run() {
 }
 
 Outcome writeHornClauses(Module &M, raw_ostream &Out, raw_ostream &Diag,
-                      const std::string &InputName, const SMT2Options &Options,
-                      ArrayRef<Function *> Summarized) {
+                         const std::string &InputName,
+                         const SMT2Options &Options,
+                         ArrayRef<Function *> Summarized) {
   if (!Options.Entry) {
     Diag << "quelmar: --horn needs --entry\n";
     return FailureKind::BadInput;
