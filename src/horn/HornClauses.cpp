@@ -855,10 +855,12 @@ bool FunctionClauses::encodePart(unsigned K) {
   raw_string_ostream TextOut(Text);
   CheckWarns Added;
   std::vector<ValueTerms> Terms;
+  EncodingContext Encoding{
+      TextOut,     Names, M.getDataLayout(), Markers,
+      PartOptions, Added, S.Approximations,  Framed ? &Frame : nullptr,
+  };
   ScriptTheories PartUses =
-      encodeFunction(TextOut, Names, M.getDataLayout(), Markers, PartOptions,
-                     Added, Plans.front(), S.Approximations, Report, &Terms,
-                     Framed ? &Frame : nullptr);
+      encodeFunction(Encoding, Plans.front(), Report, &Terms);
   // The memory handed in and on, in the predicates' order.
   std::vector<std::string> MemoryIn;
   std::vector<std::vector<std::string>> MemoryOut(Exits.size());

@@ -147,9 +147,11 @@ bool SMT2Backend::write(Module &M) {
   const DataLayout &DL = M.getDataLayout();
   CheckWarns Added;
   ScriptTheories Uses;
+  EncodingContext Encoding{
+      BodyOut, Names, DL, Markers, Options, Added, Approximations,
+  };
   for (FunctionPlan &Plan : Plans) {
-    Uses |= encodeFunction(BodyOut, Names, DL, Markers, Options, Added, Plan,
-                           Approximations);
+    Uses |= encodeFunction(Encoding, Plan);
     Plan.Warns.insert(Plan.Warns.end(), Added.Symbols.begin(),
                       Added.Symbols.end());
     Added.Symbols.clear();

@@ -1261,16 +1261,11 @@ void printApproximation(raw_ostream &OS, const Approximation &A) {
   }
 }
 
-ScriptTheories
-encodeFunction(raw_ostream &Out, SMT2Names &Names, const DataLayout &DL,
-               const MarkerNumbering &Markers, const SMT2Options &Options,
-               CheckWarns &Warns, const FunctionPlan &Plan,
-               std::vector<Approximation> &Approximate,
-               ArrayRef<ReportedUse> Report, std::vector<ValueTerms> *Reported,
-               MemoryFrame *Frame) {
-  return SMT2Function(Out, Names, DL, Markers, Options, Warns, Approximate,
-                      Frame)
-      .encode(Plan, Report, Reported);
+ScriptTheories encodeFunction(const EncodingContext &Ctx,
+                              const FunctionPlan &Plan,
+                              ArrayRef<ReportedUse> Report,
+                              std::vector<ValueTerms> *Reported) {
+  return SMT2Function(Ctx).encode(Plan, Report, Reported);
 }
 
 } // namespace quelmar

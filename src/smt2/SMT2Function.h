@@ -111,12 +111,10 @@ enum class LibKind { Malloc, Calloc, Realloc, Free, Copy, Move, Set, Quiet };
 
 class SMT2Function : public InstVisitor<SMT2Function> {
 public:
-  SMT2Function(raw_ostream &Out, SMT2Names &Names, const DataLayout &DL,
-               const MarkerNumbering &Markers, const SMT2Options &Checks,
-               CheckWarns &Warns, std::vector<Approximation> &Approximate,
-               MemoryFrame *Frame = nullptr)
-      : Out(Out), Names(Names), DL(DL), Markers(Markers), Checks(Checks),
-        Warns(Warns), Approximate(Approximate), Frame(Frame) {}
+  explicit SMT2Function(const EncodingContext &Ctx)
+      : Out(Ctx.Out), Names(Ctx.Names), DL(Ctx.DL), Markers(Ctx.Markers),
+        Checks(Ctx.Options), Warns(Ctx.Warns), Approximate(Ctx.Approximate),
+        Frame(Ctx.Frame) {}
 
   /// Encodes Plan's function; returns the theories it uses. The terms of
   /// the values Report, if any, go to Reported.
