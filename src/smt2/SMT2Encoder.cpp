@@ -15,6 +15,7 @@
 #include "smt2/SMT2Intrinsics.h"
 #include "smt2/SMT2Naming.h"
 #include "smt2/SMT2Terms.h"
+#include "smt2/Term.h"
 
 #include "llvm/ADT/DenseMap.h"
 #include "llvm/ADT/DenseSet.h"
@@ -537,9 +538,9 @@ std::string SMT2Function::propagate(ArrayRef<Value *> Ops,
                                     const std::vector<std::string> &Extra) {
   std::vector<std::string> Terms;
   auto Add = [&](const std::string &T) {
-    if (T == "true")
+    if (isTrue(T))
       Terms.assign(1, T);
-    else if (T != "false" && !(Terms.size() == 1 && Terms[0] == "true") &&
+    else if (!isFalse(T) && !(Terms.size() == 1 && isTrue(Terms[0])) &&
              llvm::find(Terms, T) == Terms.end())
       Terms.push_back(T);
   };
@@ -631,9 +632,9 @@ std::vector<std::string> SMT2Function::flagConditions(Instruction &I) {
 std::string SMT2Function::poisonOfInstruction(Instruction &I) {
   std::string P = poisonOfOperation(I);
   std::vector<std::string> C = floatPoisonConditions(I);
-  if (C.empty() || P == "true")
+  if (C.empty() || isTrue(P))
     return P;
-  if (P != "false")
+  if (!isFalse(P))
     C.insert(C.begin(), P);
   return disjunction(C);
 }
@@ -655,13 +656,12 @@ std::string SMT2Function::poisonOfOperation(Instruction &I) {
   if (auto *Sel = dyn_cast<SelectInst>(&I)) {
     if (!sortOf(I.getType()))
       return freePoison(&I);
-    std::string C = poison(Sel->getCondition());
-    std::string T = poison(Sel->getTrueValue());
-    std::string E = poison(Sel->getFalseValue());
-    std::string Arm = T == E ? T : ite(operand(Sel->getCondition()), T, E);
-    if (C == "false")
-      return Arm;
-    return Arm == "false" ? C : app("or", C, Arm);
+    // The condition's poison, or the chosen arm's.
+    Term C = Term::boolean(poison(Sel->getCondition()));
+    Term T = Term::boolean(poison(Sel->getTrueValue()));
+    Term E = Term::boolean(poison(Sel->getFalseValue()));
+    Term Cond = Term::boolean(operand(Sel->getCondition()));
+    return Term::either(C, Term::ite(Cond, T, E)).text();
   }
   if (auto *Phi = dyn_cast<PHINode>(&I)) {
     // The poison of the incoming edge, chosen as the value is.
@@ -673,7 +673,7 @@ std::string SMT2Function::poisonOfOperation(Instruction &I) {
         continue;
       Choices.push_back({EdgeGuards.lookup({From, Phi->getParent()}),
                          poison(Phi->getIncomingValue(K))});
-      Any |= Choices.back().second != "false";
+      Any |= !isFalse(Choices.back().second);
     }
     if (!Any || !sortOf(I.getType()))
       return Any || Choices.empty() ? freePoison(&I) : "false";
@@ -732,8 +732,8 @@ void SMT2Function::checkWarn(const char *Prefix, unsigned Number,
       << printableText(F->getName())
       << "': " << printableText(StringRef(OS.str()).ltrim()) << "\n";
   std::string Now = alive();
-  std::string Expr = Cond == "true" ? Now : app("and", Now, Cond);
-  Out << "(define-fun " << Symbol << " () Bool " << Expr << ")\n";
+  Out << "(define-fun " << Symbol << " () Bool "
+      << Term::both(Term::boolean(Now), Term::boolean(Cond)).text() << ")\n";
   Warns.Symbols.push_back(Symbol);
 }
 
@@ -741,7 +741,7 @@ std::string SMT2Function::alive() {
   if (MayHaveEnded)
     AliveConds.push_back(declareFresh("Bool"));
   MayHaveEnded = false;
-  if (AliveConds.empty() || Alive == "false")
+  if (AliveConds.empty() || isFalse(Alive))
     return Alive;
   std::string Expr = "(and " + Alive;
   for (const std::string &C : AliveConds)
@@ -753,7 +753,7 @@ std::string SMT2Function::alive() {
 
 void SMT2Function::endRunIf(const std::string &U, Instruction &I,
                             const char *What) {
-  if (U == "false" || EndedByCall)
+  if (isFalse(U) || EndedByCall)
     return;
   if (Checks.CheckUB)
     checkWarn("ub_", Warns.NumUB++, U, I, What);
@@ -761,9 +761,9 @@ void SMT2Function::endRunIf(const std::string &U, Instruction &I,
 }
 
 void SMT2Function::endRun(const std::string &U) {
-  if (U == "false")
+  if (isFalse(U))
     return;
-  if (U == "true") {
+  if (isTrue(U)) {
     Alive = "false";
     AliveConds.clear();
     return;
@@ -797,9 +797,9 @@ void SMT2Function::assumeCall(CallBase &I) {
   else
     False = app("=", operand(C), bvLiteral(0, widthOf(C->getType())));
   std::string P = poison(C);
-  if (P == "true")
+  if (isTrue(P))
     False = declareFresh("Bool");
-  else if (P != "false")
+  else if (!isFalse(P))
     False = ite(P, declareFresh("Bool"), False);
   endRun(False);
 }
@@ -830,7 +830,7 @@ void SMT2Function::addEdges(
   for (BasicBlock *Target : Targets) {
     std::string Cond = disjunction(Conditions[Target]);
     std::string Guard = Now;
-    if (Cond != "true") {
+    if (!isTrue(Cond)) {
       Guard = Names.fresh();
       Out << "(define-fun " << Guard << " () Bool (and " << Now << " " << Cond
           << "))\n";
@@ -936,11 +936,11 @@ void SMT2Function::visitBinaryOperator(BinaryOperator &I) {
         I.getOpcode() == Instruction::SRem) {
       std::string Min =
           app("=", bvOperand(A), bvLiteral(APInt::getSignedMinValue(N)));
-      std::string PA = poison(A);
+      Term PA = Term::boolean(poison(A));
       U.push_back(app("and", app("=", Y, bvLiteral(APInt::getAllOnes(N))),
-                      PA == "false" ? Min : app("or", PA, Min)));
+                      Term::either(PA, Term::boolean(Min)).text()));
     }
-    if (U[0] == "false")
+    if (isFalse(U[0]))
       U.erase(U.begin());
     endRunIf(disjunction(U), I, "division by zero or overflow");
     break;
@@ -1069,9 +1069,9 @@ void SMT2Function::visitFreezeInst(FreezeInst &I) {
     return layoutOf(I.getType()) ? visitCompositeFreeze(I)
                                  : visitInstruction(I);
   std::string P = poison(V);
-  if (P == "false")
+  if (isFalse(P))
     return define(I, operand(V));
-  if (P == "true") {
+  if (isTrue(P)) {
     leaveArbitrary(I);
     return;
   }
@@ -1209,11 +1209,10 @@ void SMT2Function::visitCallBase(CallBase &I) {
       // The run ends where an assumption does not hold.
       Value *C = II->getArgOperand(0);
       std::string P = poison(C), Holds = operand(C);
-      std::string Fails = Holds == "true"    ? std::string("false")
-                          : Holds == "false" ? std::string("true")
-                                             : app("not", Holds);
-      if (P != "false")
-        Fails = Fails == "false" ? P : app("or", P, Fails);
+      std::string Fails = isTrue(Holds)    ? std::string("false")
+                          : isFalse(Holds) ? std::string("true")
+                                           : app("not", Holds);
+      Fails = Term::either(Term::boolean(P), Term::boolean(Fails)).text();
       return endRunIf(Fails, I, "assumption does not hold");
     }
     if (encodeFloat(I)) {

@@ -12,6 +12,7 @@
 #include "smt2/SMT2Encoder.h"
 #include "smt2/SMT2Intrinsics.h"
 #include "smt2/SMT2Naming.h"
+#include "smt2/Term.h"
 
 #include "llvm/ADT/DenseMap.h"
 #include "llvm/ADT/DenseSet.h"

@@ -520,9 +520,9 @@ void SMT2Function::visitCompositeFreeze(FreezeInst &I) {
   std::vector<std::string> Terms = leafTerms(V);
   const std::vector<std::string> &P = leafPoison(V);
   for (size_t K = 0; K < Terms.size(); ++K)
-    if (P[K] != "false")
+    if (!isFalse(P[K]))
       Terms[K] =
-          P[K] == "true"
+          isTrue(P[K])
               ? declareFresh("(_ BitVec " + std::to_string(L.Leaves[K].Width) +
                              ")")
               : ite(P[K],
