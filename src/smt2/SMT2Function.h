@@ -218,6 +218,51 @@ private:
   /// make it poison, given non-poison operands.
   std::vector<std::string> flagConditions(Instruction &I);
 
+  // Rules. The meaning of each kind of instruction stands in one place, the
+  // rule of its kind (rules/, and aggregates/ and memory/ for theirs): its
+  // value, written by its visit method when it is visited, and its poison,
+  // built only when a use asks for it. The walks over poison
+  // (poisonOperands, poisonOfOperation, leafPoisonOf) ask the rule of the
+  // instruction's kind; floats, a family across kinds, are asked first.
+  struct Rule {
+    /// Whether I is never poison; null: it may be.
+    bool (SMT2Function::*NeverPoison)(const Instruction &I) const = nullptr;
+    /// The operands whose poison I's is made of; null: all of them.
+    void (SMT2Function::*Operands)(Instruction &I,
+                                   SmallVectorImpl<Value *> &Ops) = nullptr;
+    /// The poison of a scalar I; null: that of an operation.
+    std::string (SMT2Function::*Poison)(Instruction &I) = nullptr;
+    /// The poison of each leaf of a composite I; null: free.
+    std::vector<std::string> (SMT2Function::*Leaves)(Instruction &I) = nullptr;
+  };
+  static const Rule &ruleOf(const Instruction &I);
+  /// The rule of an operation: the poison of its operands and flags, where
+  /// the encoding or LLVM knows it; free otherwise.
+  std::string operationPoison(Instruction &I);
+  bool definedAlways(const Instruction &I) const;
+  void noOperands(Instruction &I, SmallVectorImpl<Value *> &Ops);
+  std::string loadPoison(Instruction &I);
+  std::vector<std::string> loadLeafPoison(Instruction &I);
+  std::string addressPoison(Instruction &I);
+  void selectOperands(Instruction &I, SmallVectorImpl<Value *> &Ops);
+  std::string selectPoison(Instruction &I);
+  std::vector<std::string> selectLeafPoison(Instruction &I);
+  void phiOperands(Instruction &I, SmallVectorImpl<Value *> &Ops);
+  std::string phiPoison(Instruction &I);
+  std::vector<std::string> phiLeafPoison(Instruction &I);
+  /// A call that allocates a heap block: its address is never poison.
+  bool isHeapBlock(const Instruction &I) const;
+  void callOperands(Instruction &I, SmallVectorImpl<Value *> &Ops);
+  std::string callPoison(Instruction &I);
+  std::vector<std::string> callLeafPoison(Instruction &I);
+  /// A lane of a bit cast is poison where a bit of it comes from a lane
+  /// that is.
+  std::vector<std::string> castLeafPoison(Instruction &I);
+  void extractValueOperands(Instruction &I, SmallVectorImpl<Value *> &Ops);
+  std::string extractValuePoison(Instruction &I);
+  void extractElementOperands(Instruction &I, SmallVectorImpl<Value *> &Ops);
+  std::string extractElementPoison(Instruction &I);
+
   // The run. alive() holds while the run has not ended before the current
   // point of the current block. It is written only where it is read (at a
   // marker, a warn of the checks, an edge): the conditions met since the
