@@ -1,8 +1,12 @@
 //===- SMT2Function.h - The encoder of one function -------------*- C++ -*-===//
 //
-// The state of the encoding of one function, shared by the units that
-// encode its kinds of instructions: values, poison and the run
-// (SMT2Encoder.cpp), memory and its objects (SMT2Memory.cpp).
+// SMT2Function, the encoder of one function: the state of its encoding,
+// shared by the units that define its members, each named for what it
+// holds: the operands, definitions and the walk over the blocks
+// (SMT2Encoder.cpp), poison (Poison.cpp), the run (Run.cpp), the list of
+// approximations (Approximations.cpp), the rule of each kind of
+// instruction (rules/), vectors and aggregates (aggregates/), floats
+// (float/), and memory and its objects (memory/).
 //
 //===----------------------------------------------------------------------===//
 
@@ -79,6 +83,8 @@ const llvm::Function *directCallee(const llvm::CallBase &Call);
 /// approximations, unless it is a function of the C library
 /// (SMT2Function::isInput).
 bool isExternalCall(const llvm::Instruction &I);
+/// Constants whose free symbols stand for undef or poison: inputs.
+bool isInputConstant(const llvm::Constant *C);
 
 /// A floating-point format as (_ FloatingPoint Exponent Significand);
 /// X87 for x86_fp80, whose bits hold the integer bit too.

@@ -47,20 +47,23 @@ Term Term::disjunction(llvm::ArrayRef<Term> Terms) {
   return junction("or", false, Terms);
 }
 
-Term Term::both(const Term &A, const Term &B) {
-  if (A.isTrue())
+/// (Op A B) without an arm that is the unit of Op.
+static Term withoutUnit(const char *Op, bool Unit, const Term &A,
+                        const Term &B) {
+  if (A == Term::constant(Unit))
     return B;
-  if (B.isTrue())
+  if (B == Term::constant(Unit))
     return A;
-  return boolean("(and " + A.Text + " " + B.Text + ")");
+  return Term::boolean(std::string("(") + Op + " " + A.text() + " " + B.text() +
+                       ")");
+}
+
+Term Term::both(const Term &A, const Term &B) {
+  return withoutUnit("and", true, A, B);
 }
 
 Term Term::either(const Term &A, const Term &B) {
-  if (A.isFalse())
-    return B;
-  if (B.isFalse())
-    return A;
-  return boolean("(or " + A.Text + " " + B.Text + ")");
+  return withoutUnit("or", false, A, B);
 }
 
 Term Term::ite(const Term &C, const Term &T, const Term &E) {

@@ -2,9 +2,10 @@
 //
 // Markers and assumptions, the intrinsics encoded exactly (with the
 // poison their flags add) and the *.with.overflow ones, and the calls
-// whose result is an input or free; memory.cpp's calls and float.cpp's
-// are theirs. A call passes poison to a noundef parameter only with
-// undefined behaviour; the address of a heap block is never poison.
+// whose result is an input or free; the calls that touch memory are
+// memory/'s, those that are operations on floats float/'s. Passing poison
+// to a noundef parameter is undefined behaviour; the address of a heap
+// block is never poison.
 //
 //===----------------------------------------------------------------------===//
 
