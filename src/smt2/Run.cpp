@@ -26,12 +26,11 @@ void SMT2Function::checkWarn(const char *Prefix, unsigned Number,
   raw_string_ostream OS(Text);
   I.print(OS);
   flushDeclarations();
-  Out << "; " << Symbol << ": " << What << " in '"
-      << printableText(F->getName())
-      << "': " << printableText(StringRef(OS.str()).ltrim()) << "\n";
+  Out.comment(Symbol + ": " + What + " in '" + printableText(F->getName()) +
+              "': " + printableText(StringRef(OS.str()).ltrim()));
   std::string Now = alive();
-  Out << "(define-fun " << Symbol << " () Bool "
-      << Term::both(Term::boolean(Now), Term::boolean(Cond)).text() << ")\n";
+  Out.define(Symbol, "Bool",
+             Term::both(Term::boolean(Now), Term::boolean(Cond)).text());
   Warns.Symbols.push_back(Symbol);
 }
 

@@ -143,12 +143,13 @@ bool SMT2Backend::write(Module &M) {
 
   // The body comes first: the list of what it approximates heads it.
   ChunkedBuffer BodyOut;
+  ScriptText Body(BodyOut);
   std::vector<Approximation> Approximations;
   const DataLayout &DL = M.getDataLayout();
   CheckWarns Added;
   ScriptTheories Uses;
   EncodingContext Encoding{
-      BodyOut, Names, DL, Markers, Options, Added, Approximations,
+      Body, Names, DL, Markers, Options, Added, Approximations,
   };
   for (FunctionPlan &Plan : Plans) {
     Uses |= encodeFunction(Encoding, Plan);

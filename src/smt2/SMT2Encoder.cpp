@@ -74,7 +74,7 @@ std::optional<std::string> SMT2Function::sortOf(Type *T) const {
 unsigned SMT2Function::widthOf(Type *T) const { return scalarWidth(T, DL); }
 
 void SMT2Function::declare(const std::string &Name, const std::string &Sort) {
-  Out << "(declare-fun " << Name << " () " << Sort << ")\n";
+  Out.declare(Name, Sort);
 }
 
 std::string SMT2Function::declareFresh(const std::string &Sort) {
@@ -95,7 +95,7 @@ std::string SMT2Function::name(const std::string &Expr, std::string Name) {
   if (Name.empty())
     Name = Names.fresh();
   flushDeclarations();
-  Out << "(define-fun " << Name << " () Bool " << Expr << ")\n";
+  Out.define(Name, "Bool", Expr);
   return Name;
 }
 
@@ -141,8 +141,7 @@ std::string SMT2Function::bvOperand(Value *V) {
 
 void SMT2Function::define(Instruction &I, const std::string &Expr) {
   flushDeclarations();
-  Out << "(define-fun " << Names.value(&I) << " () " << *termSort(I.getType())
-      << " " << Expr << ")\n";
+  Out.define(Names.value(&I), *termSort(I.getType()), Expr);
 }
 
 bool SMT2Function::leaveArbitrary(Instruction &I) {
@@ -179,8 +178,8 @@ ScriptTheories SMT2Function::encode(const FunctionPlan &Plan,
   F = Plan.F;
   Names.startFunction(*F, Plan.Index);
   Reachable.insert(Plan.Order.begin(), Plan.Order.end());
-  Out << "; function " << Plan.Index << ": " << printableText(F->getName())
-      << "\n";
+  Out.comment("function " + std::to_string(Plan.Index) + ": " +
+              printableText(F->getName()));
   for (Argument &A : F->args())
     if (std::optional<std::string> Sort = termSort(A.getType()))
       declare(Names.argument(&A), *Sort);
@@ -193,7 +192,7 @@ ScriptTheories SMT2Function::encode(const FunctionPlan &Plan,
     EndedByCall = false;
     std::string Reached =
         B == &F->getEntryBlock() ? "true" : disjunction(Incoming[B]);
-    Out << "(define-fun " << Alive << " () Bool " << Reached << ")\n";
+    Out.define(Alive, "Bool", Reached);
     joinMemory();
     for (Instruction &I : *B) {
       Current = Visited = &I;

@@ -12,6 +12,7 @@
 #define QUELMAR_SMT2ENCODER_H
 
 #include "smt2/SMT2Plan.h"
+#include "smt2/SMT2Script.h"
 
 #include "llvm/ADT/ArrayRef.h"
 #include "llvm/ADT/DenseMap.h"
@@ -203,13 +204,13 @@ bool carriesBytes(const llvm::Value *V);
 bool worksOnHeap(const llvm::CallBase &Call,
                  const llvm::TargetLibraryInfo &TLI);
 
-/// What the encoding of every function of a script works with: where its
-/// definitions go, the names, the module's data layout, the markers and
+/// What the encoding of every function of a script works with: the sink of
+/// its commands, the names, the module's data layout, the markers and
 /// what the script checks; where the warns of the checks and the
 /// approximations are collected; and, for a part of a function cut at its
 /// loops, the frame of its memory.
 struct EncodingContext {
-  llvm::raw_ostream &Out;
+  ScriptSink &Out;
   SMT2Names &Names;
   const llvm::DataLayout &DL;
   const MarkerNumbering &Markers;
@@ -223,8 +224,8 @@ struct EncodingContext {
   MemoryFrame *Frame = nullptr;
 };
 
-/// Writes the definitions of Plan's function in the context Ctx. Returns
-/// the theories the definitions use. With Reported, also the terms of the
+/// Hands the commands of Plan's function to the sink of Ctx. Returns the
+/// theories the definitions use. With Reported, also the terms of the
 /// values Report, each as its use by the instruction paired with it would
 /// read it (an argument, a value that reaches a return), in order, with
 /// whatever they need declared.

@@ -629,7 +629,7 @@ private:
   std::string lineText(const ListLine &L);
   void handOverApproximations(const FunctionPlan &Plan);
 
-  raw_ostream &Out;
+  ScriptSink &Out;
   SMT2Names &Names;
   const DataLayout &DL;
   const MarkerNumbering &Markers;

@@ -107,11 +107,12 @@ void SMT2Function::visitCallBase(CallBase &I) {
     // that a model shows which cuts its run reaches.
     std::string Now = alive();
     flushDeclarations();
-    if (Mark->Kind == CallKind::Cut)
-      Out << "(declare-fun " << *Mark << " () Bool)\n(assert (= " << *Mark
-          << " " << Now << "))\n";
-    else
-      Out << "(define-fun " << *Mark << " () Bool " << Now << ")\n";
+    std::string Symbol = Mark->symbol();
+    if (Mark->Kind == CallKind::Cut) {
+      Out.declare(Symbol, "Bool");
+      Out.assertion("(= " + Symbol + " " + Now + ")");
+    } else
+      Out.define(Symbol, "Bool", Now);
     // A function taken as a marker by name may return a value: an input,
     // even where it is one of the C library's.
     leaveArbitrary(I);

@@ -34,8 +34,7 @@ void SMT2Function::addEdges(
     std::string Guard = Now;
     if (!isTrue(Cond)) {
       Guard = Names.fresh();
-      Out << "(define-fun " << Guard << " () Bool (and " << Now << " " << Cond
-          << "))\n";
+      Out.define(Guard, "Bool", "(and " + Now + " " + Cond + ")");
     }
     EdgeGuards[{Block, Target}] = Guard;
     Incoming[Target].push_back(Guard);
