@@ -129,7 +129,7 @@ public:
                         ArrayRef<ReportedUse> Report = {},
                         std::vector<ValueTerms> *Reported = nullptr);
 
-  // Values.
+  // Values, each in the file of its rule (rules/).
   void visitBinaryOperator(BinaryOperator &I);
   void visitUnaryOperator(UnaryOperator &I);
   void visitICmpInst(ICmpInst &I);
@@ -138,9 +138,9 @@ public:
   void visitPHINode(PHINode &I);
   void visitCastInst(CastInst &I);
   void visitFreezeInst(FreezeInst &I);
-  void visitExtractValueInst(ExtractValueInst &I);
   void visitCallBase(CallBase &I);
   // Vectors and aggregates (SMT2Aggregates.cpp).
+  void visitExtractValueInst(ExtractValueInst &I);
   void visitExtractElementInst(ExtractElementInst &I);
   void visitInsertElementInst(InsertElementInst &I);
   void visitShuffleVectorInst(ShuffleVectorInst &I);
@@ -153,7 +153,7 @@ public:
   void visitAtomicRMWInst(AtomicRMWInst &I);
   void visitAtomicCmpXchgInst(AtomicCmpXchgInst &I);
   void visitVAArgInst(VAArgInst &I);
-  // Control flow.
+  // Control flow (rules/ControlFlow.cpp).
   void visitBranchInst(BranchInst &I);
   void visitSwitchInst(SwitchInst &I);
   void visitIndirectBrInst(IndirectBrInst &I);
@@ -402,6 +402,8 @@ private:
   bool extractPart(ExtractValueInst &I);
   /// The poison of a scalar taken out of a composite value.
   std::optional<std::string> scalarPartPoison(Instruction &I);
+  /// The composite forms of a bit cast, a freeze and a select, beside
+  /// their scalar forms in their rules' files.
   void visitCompositeCast(CastInst &I);
   void visitCompositeFreeze(FreezeInst &I);
   void visitCompositeSelect(SelectInst &I);

@@ -310,17 +310,6 @@ std::vector<std::string> SMT2Function::leafPoisonOf(Instruction &I) {
   return R.Leaves ? (this->*R.Leaves)(I) : freeLeafPoison(&I);
 }
 
-std::vector<std::string> SMT2Function::loadLeafPoison(Instruction &I) {
-  auto *Load = cast<LoadInst>(&I);
-  const Layout &L = *layoutOf(I.getType());
-  if (!StateAtLoad.count(Load))
-    return freeLeafPoison(&I);
-  std::vector<std::string> P;
-  for (const Leaf &Part : L.Leaves)
-    P.push_back(poisonOfBytes(*Load, Part.Offset, DL.getTypeStoreSize(Part.T)));
-  return P;
-}
-
 void SMT2Function::defineComposite(Instruction &I,
                                    std::vector<CompositePart> Parts,
                                    const std::vector<std::string> &Terms) {
@@ -508,6 +497,17 @@ bool SMT2Function::loadComposite(LoadInst &I, Value *Ptr,
   }
   define(I, fromLeaves(*L, Terms));
   return true;
+}
+
+std::vector<std::string> SMT2Function::loadLeafPoison(Instruction &I) {
+  auto *Load = cast<LoadInst>(&I);
+  const Layout &L = *layoutOf(I.getType());
+  if (!StateAtLoad.count(Load))
+    return freeLeafPoison(&I);
+  std::vector<std::string> P;
+  for (const Leaf &Part : L.Leaves)
+    P.push_back(poisonOfBytes(*Load, Part.Offset, DL.getTypeStoreSize(Part.T)));
+  return P;
 }
 
 bool SMT2Function::storedParts(Value *V, uint64_t N,
