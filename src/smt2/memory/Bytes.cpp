@@ -12,8 +12,8 @@
 
 #include "llvm/IR/Constants.h"
 #include "llvm/IR/DataLayout.h"
-#include "llvm/IR/GlobalAlias.h"
 #include "llvm/IR/GetElementPtrTypeIterator.h"
+#include "llvm/IR/GlobalAlias.h"
 
 using namespace llvm;
 
@@ -120,6 +120,46 @@ std::string MemoryModel::inObject(const std::string &P, unsigned K) {
   return app("bvult", app("bvsub", P, Objects[K].Base), Objects[K].Size);
 }
 
+std::string MemoryModel::readByte(int O, const std::string &Index, Facet What,
+                                  const MemoryState &S) {
+  const std::string &Array =
+      What == Facet::Value    ? (O < 0 ? S.Elsewhere : S.Bytes[O])
+      : What == Facet::Poison ? (O < 0 ? S.ElsewhereShadow : S.Shadow[O])
+                              : (O < 0 ? NoArray : S.Init[O]);
+  if (What == Facet::Written && O >= 0 && Objects[O].Zero)
+    return "true"; // what is not written is zero
+  if (Array.empty()) {
+    // No poison was ever stored there; all of it is written; a
+    // function has no bytes to read (the access ends the run).
+    return What == Facet::Poison    ? std::string("false")
+           : What == Facet::Written ? std::string("true")
+                                    : Ctx.declareFresh("(_ BitVec 8)");
+  }
+  // The first flags are false where they are read: no byte holds
+  // poison, none is written.
+  const std::string &First = What == Facet::Poison
+                                 ? NoPoison[O < 0 ? Objects.size() : O]
+                             : What == Facet::Written ? NoInit[O]
+                                                      : NoArray;
+  if (!First.empty()) {
+    Ctx.flushDeclarations();
+    Out << "(assert (not (select " << First << " " << Index << ")))\n";
+  }
+  std::string Byte = "(select " + Array + " " + Index + ")";
+  if (What == Facet::Value && O >= 0 && !S.Init[O].empty()) {
+    // A byte never written is zero, or undef: a value of this read's
+    // own.
+    if (const std::string &First = NoInit[O]; !First.empty()) {
+      Ctx.flushDeclarations();
+      Out << "(assert (not (select " << First << " " << Index << ")))\n";
+    }
+    Byte = ite("(select " + S.Init[O] + " " + Index + ")", Byte,
+               Objects[O].Zero ? std::string("#x00")
+                               : Ctx.declareFresh("(_ BitVec 8)"));
+  }
+  return Byte;
+}
+
 std::vector<std::string>
 MemoryModel::readBytes(Value *Ptr, const std::string &P, uint64_t N, Facet What,
                        const MemoryState *At, uint64_t From) {
@@ -137,10 +177,6 @@ MemoryModel::readBytes(Value *Ptr, const std::string &P, uint64_t N, Facet What,
     for (int O : T) {
       if (GoesOn && O >= 0 && isa<Function>(Objects[O].V))
         continue; // code holds no bytes the program reads
-      const std::string &Array =
-          What == Facet::Value    ? (O < 0 ? S.Elsewhere : S.Bytes[O])
-          : What == Facet::Poison ? (O < 0 ? S.ElsewhereShadow : S.Shadow[O])
-                                  : (O < 0 ? NoArray : S.Init[O]);
       std::string Index = O < 0 ? address(P, K) : offsetIn(Ptr, P, O, K);
       if (GoesOn && O >= 0) {
         const MemoryObject &Obj = Objects[O];
@@ -149,42 +185,7 @@ MemoryModel::readBytes(Value *Ptr, const std::string &P, uint64_t N, Facet What,
           In = app("and", app("not", S.Freed[Obj.Heap]), In);
         Inside.push_back(In);
       }
-      if (What == Facet::Written && O >= 0 && Objects[O].Zero) {
-        Each.push_back("true"); // what is not written is zero
-        continue;
-      }
-      if (Array.empty()) {
-        // No poison was ever stored there; all of it is written; a
-        // function has no bytes to read (the access ends the run).
-        Each.push_back(What == Facet::Poison ? std::string("false")
-                       : What == Facet::Written
-                           ? std::string("true")
-                           : Ctx.declareFresh("(_ BitVec 8)"));
-        continue;
-      }
-      // The first flags are false where they are read: no byte holds
-      // poison, none is written.
-      const std::string &First = What == Facet::Poison
-                                     ? NoPoison[O < 0 ? Objects.size() : O]
-                                 : What == Facet::Written ? NoInit[O]
-                                                          : NoArray;
-      if (!First.empty()) {
-        Ctx.flushDeclarations();
-        Out << "(assert (not (select " << First << " " << Index << ")))\n";
-      }
-      std::string Byte = "(select " + Array + " " + Index + ")";
-      if (What == Facet::Value && O >= 0 && !S.Init[O].empty()) {
-        // A byte never written is zero, or undef: a value of this read's
-        // own.
-        if (const std::string &First = NoInit[O]; !First.empty()) {
-          Ctx.flushDeclarations();
-          Out << "(assert (not (select " << First << " " << Index << ")))\n";
-        }
-        Byte = ite("(select " + S.Init[O] + " " + Index + ")", Byte,
-                   Objects[O].Zero ? std::string("#x00")
-                                   : Ctx.declareFresh("(_ BitVec 8)"));
-      }
-      Each.push_back(Byte);
+      Each.push_back(readByte(O, Index, What, S));
     }
     if (GoesOn) {
       std::string Byte = What == Facet::Value ? Ctx.declareFresh("(_ BitVec 8)")

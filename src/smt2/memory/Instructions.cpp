@@ -109,17 +109,17 @@ std::string SMT2Function::poisonOfGEP(GetElementPtrInst &I) {
 
 void SMT2Function::visitAtomicRMWInst(AtomicRMWInst &I) {
   visitInstruction(I);
-  havocMemory(I, I.getPointerOperand());
+  Mem.havoc(I, I.getPointerOperand());
 }
 
 void SMT2Function::visitAtomicCmpXchgInst(AtomicCmpXchgInst &I) {
   visitInstruction(I);
-  havocMemory(I, I.getPointerOperand());
+  Mem.havoc(I, I.getPointerOperand());
 }
 
 void SMT2Function::visitVAArgInst(VAArgInst &I) {
   visitInstruction(I);
-  havocMemory(I);
+  Mem.havoc(I);
 }
 
 } // namespace quelmar

@@ -136,9 +136,7 @@ public:
   /// The script reads or writes memory.
   bool usesArrays() const { return UsesArrays; }
 
-  // Objects (Objects.cpp).
-  /// Whether V is a heap allocation call that makes an object.
-  bool isHeapBlock(const llvm::Value *V) const { return HeapIndex.count(V); }
+  // Library calls (Library.cpp).
   /// The library's functions, as the module's target has them; null before
   /// the start.
   const llvm::TargetLibraryInfo *libraryInfo() const { return TLI.get(); }
@@ -146,6 +144,10 @@ public:
   /// Whether a call may write memory that the program can read, in ways
   /// not modelled.
   bool writesVisibleMemory(const llvm::CallBase &I) const;
+
+  // Objects (Objects.cpp).
+  /// Whether V is a heap allocation call that makes an object.
+  bool isHeapBlock(const llvm::Value *V) const { return HeapIndex.count(V); }
   /// Places the object of an alloca, of its size; false when it makes
   /// none.
   bool placeAlloca(llvm::AllocaInst &I);
@@ -171,6 +173,14 @@ public:
                   const std::vector<std::string> &Bytes,
                   const std::vector<std::string> &Poison,
                   const std::vector<std::string> *Written = nullptr);
+  /// Keeps the flags that the load I through Ptr reads, for its poison.
+  void keepFlagsOf(llvm::LoadInst &I, llvm::Value *Ptr);
+  /// Whether the memory a load reads is modelled.
+  bool modelsLoad(const llvm::LoadInst *I) const {
+    return StateAtLoad.count(I);
+  }
+  /// Whether Len bytes at Offset of what I loads hold poison.
+  std::string poisonOfBytes(llvm::LoadInst &I, uint64_t Offset, uint64_t Len);
   /// The memory that I may write, in ways not modelled, is left free after
   /// it: all but the objects whose address code outside cannot know.
   void havoc(llvm::Instruction &I, llvm::Value *Ptr = nullptr);
@@ -180,14 +190,6 @@ public:
   /// that cannot be told).
   void checkAccess(llvm::Instruction &I, llvm::Value *Ptr, const std::string &P,
                    uint64_t Len, uint64_t Alignment);
-  /// Keeps the flags that the load I through Ptr reads, for its poison.
-  void keepFlagsOf(llvm::LoadInst &I, llvm::Value *Ptr);
-  /// Whether the memory a load reads is modelled.
-  bool modelsLoad(const llvm::LoadInst *I) const {
-    return StateAtLoad.count(I);
-  }
-  /// Whether Len bytes at Offset of what I loads hold poison.
-  std::string poisonOfBytes(llvm::LoadInst &I, uint64_t Offset, uint64_t Len);
   /// Where an inbounds address computation stays in the object its
   /// pointer points into, or one past its end; none where that cannot be
   /// told.
@@ -272,6 +274,21 @@ private:
   /// Finds what pointers each object may hold, and so where the pointers
   /// loaded from memory may point (a whole program only).
   void analysePointers(const FunctionPlan &Plan);
+  /// The objects that a pointer of unknown origin may point into.
+  std::vector<unsigned> escapingObjects() const;
+  /// The objects Ptr may point into: those of unknown origin may.
+  std::vector<unsigned> mayPointInto(const llvm::Value *Ptr);
+  /// What the pointers held in the objects Ptr may point into may point
+  /// into (none: anything).
+  ObjectSet heldAt(const std::vector<ObjectSet> &Holds, const llvm::Value *Ptr);
+  /// Len bytes read at Ptr may be read outside every live object.
+  void readOutside(ObjectSet &Read, const llvm::Value *Ptr, uint64_t Len);
+  /// What each object holds before any store: any address an input may
+  /// hold, in bytes that are inputs; what an initialiser names.
+  std::vector<ObjectSet> firstHolds();
+  /// One pass of the analysis over the function's stores, copies and
+  /// loads; returns whether anything changed.
+  bool followStores(const FunctionPlan &Plan, std::vector<ObjectSet> &Holds);
   /// Where an access through Ptr may fall.
   Targets targetsOf(llvm::Value *Ptr);
 
@@ -283,6 +300,10 @@ private:
                        uint64_t Add);
   /// Whether the address P lies in object K.
   std::string inObject(const std::string &P, unsigned K);
+  /// What of the byte at Index of object O (memory elsewhere, for -1; an
+  /// address there) is read from S.
+  std::string readByte(int O, const std::string &Index, Facet What,
+                       const MemoryState &S);
   /// Whether Ptr may point at bytes never written, in S.
   bool mayBeUnwritten(llvm::Value *Ptr, const MemoryState &S);
   /// A new version of an array of the sort, defined as Expr.

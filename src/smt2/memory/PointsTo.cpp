@@ -64,70 +64,72 @@ static bool mayCarryPointer(const Value *V) {
   return false;
 }
 
-void MemoryModel::analysePointers(const FunctionPlan &Plan) {
-  // What pointers each object may hold, from what the program stores in
-  // it (none: any). A load of a pointer yields one of those, or a value no
-  // store made (uninitialised memory): undefined to access through.
-  using Set = std::optional<std::vector<unsigned>>;
-  std::vector<Set> Holds(Objects.size(), std::vector<unsigned>());
-  bool Changed = true;
-  auto Add = [&](unsigned K, const Set &From) {
-    Set &To = Holds[K];
-    if (!To)
-      return;
-    if (!From) {
-      To.reset();
+namespace {
+
+/// Adds the objects of From to To (none: any); returns whether To changed.
+bool addHeld(std::optional<std::vector<unsigned>> &To,
+             const std::optional<std::vector<unsigned>> &From) {
+  if (!To)
+    return false;
+  if (!From) {
+    To.reset();
+    return true;
+  }
+  bool Changed = false;
+  for (unsigned O : *From)
+    if (!llvm::is_contained(*To, O)) {
+      To->push_back(O);
       Changed = true;
-      return;
     }
-    for (unsigned O : *From)
-      if (!llvm::is_contained(*To, O)) {
-        To->push_back(O);
-        Changed = true;
-      }
-  };
-  auto AllObjects = [&] {
-    std::vector<unsigned> All;
-    for (unsigned K = 0; K < Objects.size(); ++K)
-      if (Objects[K].Escapes && !isa<Function>(Objects[K].V))
-        All.push_back(K);
-    return All;
-  };
-  auto Where = [&](const Value *Ptr) {
-    const std::vector<unsigned> *Objs = objectsOf(Ptr);
-    return Objs ? *Objs : AllObjects();
-  };
-  auto Held = [&](const Value *Ptr) -> Set {
-    Set All = std::vector<unsigned>();
-    for (unsigned K : Where(Ptr)) {
-      if (!Holds[K])
-        return std::nullopt;
-      for (unsigned O : *Holds[K])
-        if (!llvm::is_contained(*All, O))
-          All->push_back(O);
-    }
-    return All;
-  };
-  auto PointsTo = [&](const Value *V) -> Set {
-    if (const std::vector<unsigned> *Objs = objectsOf(V))
-      return *Objs;
-    return std::nullopt;
-  };
+  return Changed;
+}
+
+} // namespace
+
+std::vector<unsigned> MemoryModel::escapingObjects() const {
+  std::vector<unsigned> All;
+  for (unsigned K = 0; K < Objects.size(); ++K)
+    if (Objects[K].Escapes && !isa<Function>(Objects[K].V))
+      All.push_back(K);
+  return All;
+}
+
+std::vector<unsigned> MemoryModel::mayPointInto(const Value *Ptr) {
+  const std::vector<unsigned> *Objs = objectsOf(Ptr);
+  return Objs ? *Objs : escapingObjects();
+}
+
+MemoryModel::ObjectSet MemoryModel::heldAt(const std::vector<ObjectSet> &Holds,
+                                           const Value *Ptr) {
+  ObjectSet All = std::vector<unsigned>();
+  for (unsigned K : mayPointInto(Ptr)) {
+    if (!Holds[K])
+      return std::nullopt;
+    for (unsigned O : *Holds[K])
+      if (!llvm::is_contained(*All, O))
+        All->push_back(O);
+  }
+  return All;
+}
+
+void MemoryModel::readOutside(ObjectSet &Read, const Value *Ptr, uint64_t Len) {
   // Where a read outside every live object goes on, it may read any bits:
   // an address an input may hold, into an object whose address escapes.
-  auto ReadOutside = [&](Set &Read, const Value *Ptr, uint64_t Len) {
-    if (!Read || !Checks.AccessOutsideGoesOn || staysInside(Ptr, Len, DL))
-      return;
-    for (unsigned O : AllObjects())
-      if (!llvm::is_contained(*Read, O))
-        Read->push_back(O);
-  };
+  if (!Read || !Checks.AccessOutsideGoesOn || staysInside(Ptr, Len, DL))
+    return;
+  for (unsigned O : escapingObjects())
+    if (!llvm::is_contained(*Read, O))
+      Read->push_back(O);
+}
+
+std::vector<MemoryModel::ObjectSet> MemoryModel::firstHolds() {
+  std::vector<ObjectSet> Holds(Objects.size(), std::vector<unsigned>());
   // Bytes that are inputs of the run may hold any address that an input
   // may.
   for (unsigned K = 0; K < Objects.size(); ++K)
     if ((isa<AllocaInst>(Objects[K].V) || HeapIndex.count(Objects[K].V)) &&
         !Objects[K].Zero && Memory.Init[K].empty())
-      Holds[K] = AllObjects();
+      Holds[K] = escapingObjects();
   // Globals hold what their initialisers name.
   for (unsigned K = 0; K < Objects.size(); ++K) {
     auto *GV = dyn_cast<GlobalVariable>(Objects[K].V);
@@ -141,65 +143,86 @@ void MemoryModel::analysePointers(const FunctionPlan &Plan) {
       const Constant *C = Work.pop_back_val();
       if (isa<GlobalValue>(C)) {
         auto It = ObjectIndex.find(C);
-        Add(K, It == ObjectIndex.end()
-                   ? Set()
-                   : Set(std::vector<unsigned>{It->second}));
+        addHeld(Holds[K], It == ObjectIndex.end()
+                              ? ObjectSet()
+                              : ObjectSet(std::vector<unsigned>{It->second}));
         continue;
       }
       for (const Use &Op : C->operands())
         Work.push_back(cast<Constant>(Op.get()));
     }
   }
-  for (unsigned Round = 0; Changed && Round <= Objects.size() + 1; ++Round) {
-    Changed = false;
-    this->PointsTo.clear();
-    for (BasicBlock *B : Plan.Order)
-      for (Instruction &I : *B) {
-        if (auto *L = dyn_cast<LoadInst>(&I)) {
-          if (!L->getType()->isPointerTy())
-            continue;
-          Set Now = Held(L->getPointerOperand());
-          ReadOutside(Now, L->getPointerOperand(),
-                      DL.getTypeStoreSize(L->getType()));
-          Set &Was = LoadPointsTo[L];
-          if (Now != Was) {
-            Was = Now;
-            Changed = true;
-            this->PointsTo.clear();
-          }
-        } else if (auto *S = dyn_cast<StoreInst>(&I)) {
-          Value *V = S->getValueOperand();
-          Set What = V->getType()->isPointerTy() ? PointsTo(V)
-                     : Ctx.sortOf(V->getType()) && !mayCarryPointer(V)
-                         ? Set(std::vector<unsigned>())
-                         : Set();
-          for (unsigned K : Where(S->getPointerOperand()))
+  return Holds;
+}
+
+bool MemoryModel::followStores(const FunctionPlan &Plan,
+                               std::vector<ObjectSet> &Holds) {
+  bool Changed = false;
+  auto Add = [&](unsigned K, const ObjectSet &From) {
+    Changed |= addHeld(Holds[K], From);
+  };
+  for (BasicBlock *B : Plan.Order)
+    for (Instruction &I : *B) {
+      if (auto *L = dyn_cast<LoadInst>(&I)) {
+        if (!L->getType()->isPointerTy())
+          continue;
+        ObjectSet Now = heldAt(Holds, L->getPointerOperand());
+        readOutside(Now, L->getPointerOperand(),
+                    DL.getTypeStoreSize(L->getType()));
+        ObjectSet &Was = LoadPointsTo[L];
+        if (Now != Was) {
+          Was = Now;
+          Changed = true;
+          PointsTo.clear();
+        }
+      } else if (auto *S = dyn_cast<StoreInst>(&I)) {
+        Value *V = S->getValueOperand();
+        ObjectSet What;
+        if (V->getType()->isPointerTy()) {
+          if (const std::vector<unsigned> *Objs = objectsOf(V))
+            What = *Objs;
+        } else if (Ctx.sortOf(V->getType()) && !mayCarryPointer(V)) {
+          What = std::vector<unsigned>();
+        }
+        for (unsigned K : mayPointInto(S->getPointerOperand()))
+          Add(K, What);
+      } else if (auto *Call = dyn_cast<CallBase>(&I)) {
+        if (isUninitCall(*Call))
+          for (unsigned K : mayPointInto(Call->getArgOperand(0)))
+            Add(K, escapingObjects());
+        std::optional<LibKind> Kind = libraryKind(*Call);
+        bool Copy =
+            isa<MemTransferInst>(Call) ||
+            (Kind && (*Kind == LibKind::Copy || *Kind == LibKind::Move));
+        if (Copy || (Kind && *Kind == LibKind::Realloc)) {
+          Value *From = Call->getArgOperand(Copy ? 1 : 0);
+          ObjectSet What = heldAt(Holds, From);
+          std::optional<uint64_t> Len;
+          if (Copy)
+            Len = rangeLength(*Call);
+          readOutside(What, From, Len.value_or(~uint64_t(0) >> 2));
+          for (unsigned K : Copy ? mayPointInto(Call->getArgOperand(0))
+                                 : std::vector<unsigned>{ObjectIndex[Call]})
             Add(K, What);
-        } else if (auto *Call = dyn_cast<CallBase>(&I)) {
-          if (isUninitCall(*Call))
-            for (unsigned K : Where(Call->getArgOperand(0)))
-              Add(K, AllObjects());
-          std::optional<LibKind> Kind = libraryKind(*Call);
-          bool Copy =
-              isa<MemTransferInst>(Call) ||
-              (Kind && (*Kind == LibKind::Copy || *Kind == LibKind::Move));
-          if (Copy || (Kind && *Kind == LibKind::Realloc)) {
-            Value *From = Call->getArgOperand(Copy ? 1 : 0);
-            Set What = Held(From);
-            std::optional<uint64_t> Len;
-            if (Copy)
-              Len = rangeLength(*Call);
-            ReadOutside(What, From, Len.value_or(~uint64_t(0) >> 2));
-            for (unsigned K : Copy ? Where(Call->getArgOperand(0))
-                                   : std::vector<unsigned>{ObjectIndex[Call]})
-              Add(K, What);
-          }
         }
       }
+    }
+  return Changed;
+}
+
+void MemoryModel::analysePointers(const FunctionPlan &Plan) {
+  // What pointers each object may hold, from what the program stores in
+  // it (none: any). A load of a pointer yields one of those, or a value no
+  // store made (uninitialised memory): undefined to access through.
+  std::vector<ObjectSet> Holds = firstHolds();
+  bool Changed = true;
+  for (unsigned Round = 0; Changed && Round <= Objects.size() + 1; ++Round) {
+    PointsTo.clear();
+    Changed = followStores(Plan, Holds);
   }
   if (Changed) // not settled: nothing is known
     LoadPointsTo.clear();
-  this->PointsTo.clear();
+  PointsTo.clear();
 }
 
 MemoryModel::Targets MemoryModel::targetsOf(Value *Ptr) {
