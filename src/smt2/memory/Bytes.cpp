@@ -143,7 +143,7 @@ std::string MemoryModel::readByte(int O, const std::string &Index, Facet What,
                                                       : NoArray;
   if (!First.empty()) {
     Ctx.flushDeclarations();
-    Out << "(assert (not (select " << First << " " << Index << ")))\n";
+    Out.assertion("(not (select " + First + " " + Index + "))");
   }
   std::string Byte = "(select " + Array + " " + Index + ")";
   if (What == Facet::Value && O >= 0 && !S.Init[O].empty()) {
@@ -151,7 +151,7 @@ std::string MemoryModel::readByte(int O, const std::string &Index, Facet What,
     // own.
     if (const std::string &First = NoInit[O]; !First.empty()) {
       Ctx.flushDeclarations();
-      Out << "(assert (not (select " << First << " " << Index << ")))\n";
+      Out.assertion("(not (select " + First + " " + Index + "))");
     }
     Byte = ite("(select " + S.Init[O] + " " + Index + ")", Byte,
                Objects[O].Zero ? std::string("#x00")
@@ -243,7 +243,7 @@ std::string MemoryModel::defineArray(const std::string &Sort,
                                      const std::string &Expr) {
   std::string Name = Names.memory();
   Ctx.flushDeclarations();
-  Out << "(define-fun " << Name << " () " << Sort << " " << Expr << ")\n";
+  Out.define(Name, Sort, Expr);
   return Name;
 }
 

@@ -29,6 +29,7 @@
 
 #include "smt2/SMT2Encoder.h"
 #include "smt2/SMT2Naming.h"
+#include "smt2/SMT2Script.h"
 
 #include "llvm/ADT/APInt.h"
 #include "llvm/ADT/DenseMap.h"
@@ -114,7 +115,7 @@ using EdgeGuardMap = llvm::DenseMap<
 /// state at each point of the run, and the operations on it.
 class MemoryModel {
 public:
-  MemoryModel(MemoryContext &Ctx, llvm::raw_ostream &Out, SMT2Names &Names,
+  MemoryModel(MemoryContext &Ctx, ScriptSink &Out, SMT2Names &Names,
               const llvm::DataLayout &DL, const MarkerNumbering &Markers,
               const SMT2Options &Checks, MemoryFrame *Frame)
       : Ctx(Ctx), Out(Out), Names(Names), DL(DL), Markers(Markers),
@@ -347,7 +348,7 @@ private:
   void makeInputs(llvm::Instruction &I, llvm::Value *Ptr, llvm::Value *Len);
 
   MemoryContext &Ctx;
-  llvm::raw_ostream &Out;
+  ScriptSink &Out;
   SMT2Names &Names;
   const llvm::DataLayout &DL;
   const MarkerNumbering &Markers;

@@ -314,7 +314,7 @@ void MemoryModel::placeObject(unsigned K, const std::string &Reached) {
   std::string All = conjunction(Holds);
   if (!Reached.empty() && Reached != "true")
     All = app("=>", Reached, All);
-  Out << "(assert " << All << ")\n";
+  Out.assertion(All);
   O.Placed = true;
 }
 

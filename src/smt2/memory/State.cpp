@@ -122,11 +122,11 @@ void MemoryModel::assertInitialBytes(
     if (Bytes.empty())
       continue;
     Ctx.flushDeclarations();
-    Out << "(assert (and";
+    std::string All = "(and";
     for (const auto &[Offset, Byte] : Bytes)
-      Out << " (= (select " << Memory.Bytes[K] << " " << pointerLiteral(Offset)
-          << ") " << Byte << ")";
-    Out << "))\n";
+      All += " (= (select " + Memory.Bytes[K] + " " + pointerLiteral(Offset) +
+             ") " + Byte + ")";
+    Out.assertion(All + ")");
   }
   Ctx.encodeAt(nullptr);
 }
@@ -134,8 +134,7 @@ void MemoryModel::assertInitialBytes(
 void MemoryModel::declareFirstFlags(const std::string &Name) {
   Ctx.flushDeclarations();
   if (Frame)
-    Out << "(define-fun " << Name << " () " << ShadowSort << " ((as const "
-        << ShadowSort << ") false))\n";
+    Out.define(Name, ShadowSort, "((as const " + ShadowSort + ") false)");
   else
     Ctx.declare(Name, ShadowSort);
 }
