@@ -167,6 +167,7 @@ bool SMT2Function::isInput(const Instruction &I) const {
   // output functions return (a count, or EOF where the output fails) and
   // whether they return are the environment's.
   auto &Call = cast<CallBase>(I);
+  const TargetLibraryInfo *TLI = Mem.libraryInfo();
   if (!TLI || !isLibraryFunction(*directCallee(Call), *TLI))
     return true;
   return libraryKind(Call) == LibKind::Quiet;
@@ -201,8 +202,7 @@ ScriptTheories SMT2Function::encode(const FunctionPlan &Plan,
       else
         visit(I);
     }
-    if (UsesArrays)
-      MemoryAtEnd[B] = Memory;
+    Mem.endBlock(B);
   }
   if (Reported) {
     for (auto [V, User] : Report) {
@@ -214,7 +214,7 @@ ScriptTheories SMT2Function::encode(const FunctionPlan &Plan,
   if (Frame)
     handOverMemory();
   handOverApproximations(Plan);
-  Theories.Arrays = UsesArrays;
+  Theories.Arrays = Mem.usesArrays();
   return Theories;
 }
 

@@ -502,7 +502,7 @@ bool SMT2Function::loadComposite(LoadInst &I, Value *Ptr,
 std::vector<std::string> SMT2Function::loadLeafPoison(Instruction &I) {
   auto *Load = cast<LoadInst>(&I);
   const Layout &L = *layoutOf(I.getType());
-  if (!StateAtLoad.count(Load))
+  if (!Mem.modelsLoad(Load))
     return freeLeafPoison(&I);
   std::vector<std::string> P;
   for (const Leaf &Part : L.Leaves)

@@ -214,7 +214,7 @@ std::vector<std::string> SMT2Function::callLeafPoison(Instruction &I) {
 }
 
 bool SMT2Function::isHeapBlock(const Instruction &I) const {
-  return HeapIndex.count(&I);
+  return Mem.isHeapBlock(&I);
 }
 
 } // namespace quelmar
