@@ -322,6 +322,27 @@ private:
   std::optional<FloatOperation> floatOperation(Instruction &I);
   /// Defines I when it is such an operation; false otherwise.
   bool encodeFloat(Instruction &I);
+  // One operation of each kind, defining I; false where it has no
+  // encoding.
+  /// The arithmetic: fadd fsub fmul fdiv frem sqrt fma fmuladd.
+  bool floatArithmetic(Instruction &I, const FloatOperation &Op);
+  /// Rounding to an integral value.
+  bool floatRound(Instruction &I, const FloatOperation &Op);
+  /// minnum maxnum minimum maximum.
+  bool floatMinMax(Instruction &I, const FloatOperation &Op);
+  /// fabs and copysign, on the bits.
+  bool floatSign(Instruction &I, const FloatOperation &Op);
+  /// fptrunc fpext sitofp uitofp.
+  bool floatConvert(Instruction &I, const FloatOperation &Op);
+  /// fptosi fptoui (poison out of range), lround llround lrint llrint
+  /// (unspecified out of range).
+  bool floatToInteger(Instruction &I, const FloatOperation &Op);
+  /// fptosi.sat fptoui.sat.
+  bool floatSaturate(Instruction &I, const FloatOperation &Op);
+  /// fcmp.
+  bool floatCompare(Instruction &I, const FloatOperation &Op);
+  /// is.fpclass of a constant mask; false for another.
+  bool floatClass(Instruction &I, const FloatOperation &Op);
   /// A float operand as a FloatingPoint term.
   std::string floatOperand(Value *V);
   std::string floatLiteral(const llvm::APFloat &V, const FloatFormat &Fmt);
