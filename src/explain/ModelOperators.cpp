@@ -298,54 +298,55 @@ struct IndexedOperator {
   std::string (*Unfit)(StringRef Shown);
 };
 
-std::string widerThan(const char *What) {
-  return What + std::to_string(MaxEvalWidth);
+std::optional<APInt> extract(BV X, unsigned I, unsigned J) {
+  if (I >= X.getBitWidth() || J > I)
+    return std::nullopt;
+  return X.extractBits(I - J + 1, J);
+}
+std::optional<APInt> extension(BV X, unsigned I, bool Signed) {
+  unsigned W = X.getBitWidth() + I;
+  if (W > MaxEvalWidth)
+    return std::nullopt;
+  return Signed ? X.sext(W) : X.zext(W);
+}
+std::optional<APInt> zeroExtend(BV X, unsigned I, unsigned) {
+  return extension(X, I, false);
+}
+std::optional<APInt> signExtend(BV X, unsigned I, unsigned) {
+  return extension(X, I, true);
+}
+std::optional<APInt> repeat(BV X, unsigned I, unsigned) {
+  if (!I || uint64_t(X.getBitWidth()) * I > MaxEvalWidth)
+    return std::nullopt;
+  APInt R = X;
+  for (unsigned K = 1; K < I; ++K)
+    R = R.concat(X);
+  return R;
+}
+std::optional<APInt> rotateLeft(BV X, unsigned I, unsigned) {
+  return X.rotl(I % X.getBitWidth());
+}
+std::optional<APInt> rotateRight(BV X, unsigned I, unsigned) {
+  return X.rotr(I % X.getBitWidth());
+}
+
+std::string beyondOperand(StringRef Shown) {
+  return "extract beyond its operand: " + Shown.str();
+}
+std::string widerExtension(StringRef) {
+  return "an extension wider than " + std::to_string(MaxEvalWidth);
+}
+std::string widerRepeat(StringRef) {
+  return "a repeat of no copy or wider than " + std::to_string(MaxEvalWidth);
 }
 
 const IndexedOperator IndexedOperators[] = {
-    {"extract", 2,
-     [](BV X, unsigned I, unsigned J) -> std::optional<APInt> {
-       if (I >= X.getBitWidth() || J > I)
-         return std::nullopt;
-       return X.extractBits(I - J + 1, J);
-     },
-     [](StringRef Shown) {
-       return "extract beyond its operand: " + Shown.str();
-     }},
-    {"zero_extend", 1,
-     [](BV X, unsigned I, unsigned) -> std::optional<APInt> {
-       if (X.getBitWidth() + I > MaxEvalWidth)
-         return std::nullopt;
-       return X.zext(X.getBitWidth() + I);
-     },
-     [](StringRef) { return widerThan("an extension wider than "); }},
-    {"sign_extend", 1,
-     [](BV X, unsigned I, unsigned) -> std::optional<APInt> {
-       if (X.getBitWidth() + I > MaxEvalWidth)
-         return std::nullopt;
-       return X.sext(X.getBitWidth() + I);
-     },
-     [](StringRef) { return widerThan("an extension wider than "); }},
-    {"repeat", 1,
-     [](BV X, unsigned I, unsigned) -> std::optional<APInt> {
-       if (!I || uint64_t(X.getBitWidth()) * I > MaxEvalWidth)
-         return std::nullopt;
-       APInt R = X;
-       for (unsigned K = 1; K < I; ++K)
-         R = R.concat(X);
-       return R;
-     },
-     [](StringRef) { return widerThan("a repeat of no copy or wider than "); }},
-    {"rotate_left", 1,
-     [](BV X, unsigned I, unsigned) -> std::optional<APInt> {
-       return X.rotl(I % X.getBitWidth());
-     },
-     nullptr},
-    {"rotate_right", 1,
-     [](BV X, unsigned I, unsigned) -> std::optional<APInt> {
-       return X.rotr(I % X.getBitWidth());
-     },
-     nullptr},
+    {"extract", 2, extract, beyondOperand},
+    {"zero_extend", 1, zeroExtend, widerExtension},
+    {"sign_extend", 1, signExtend, widerExtension},
+    {"repeat", 1, repeat, widerRepeat},
+    {"rotate_left", 1, rotateLeft, nullptr},
+    {"rotate_right", 1, rotateRight, nullptr},
 };
 
 } // namespace
