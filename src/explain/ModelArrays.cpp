@@ -121,10 +121,16 @@ bool ModelEvaluator::evalAsArray(const SExpr &E, Value &Out) {
   return true;
 }
 
+/// Whether Args are an array and a bit-vector index, and for a store the
+/// element: N of them.
+static bool arrayAndIndex(const std::vector<Value> &Args, size_t N) {
+  return Args.size() == N && Args[0].Kind == Sort::Array &&
+         Args[1].Kind == Sort::BitVec;
+}
+
 bool ModelEvaluator::evalStore(const SExpr &E, std::vector<Value> &Args,
                                Value &Out) {
-  if (Args.size() != 3 || Args[0].Kind != Sort::Array ||
-      Args[1].Kind != Sort::BitVec)
+  if (!arrayAndIndex(Args, 3))
     return fail(E, "store of the wrong arguments");
   Out = storeInto(Args[0], Args[1].V, std::move(Args[2]));
   return true;
@@ -132,8 +138,7 @@ bool ModelEvaluator::evalStore(const SExpr &E, std::vector<Value> &Args,
 
 bool ModelEvaluator::evalSelect(const SExpr &E, std::vector<Value> &Args,
                                 Value &Out) {
-  if (Args.size() != 2 || Args[0].Kind != Sort::Array ||
-      Args[1].Kind != Sort::BitVec)
+  if (!arrayAndIndex(Args, 2))
     return fail(E, "select of the wrong arguments");
   return select(Args[0], Args[1].V, E, Out);
 }
