@@ -117,7 +117,7 @@ std::string where(SMT2Names &Names, const Instruction &I) {
 }
 
 /// A value of IR type T as a user reads it.
-std::string valueText(const Value &V, const Type *T) {
+std::string valueText(const ModelValue &V, const Type *T) {
   if (V.Kind == Sort::Bool)
     return V.B ? "true" : "false";
   if (V.Kind != Sort::BitVec)
@@ -177,7 +177,7 @@ public:
 
 private:
   bool holds(StringRef Symbol) const {
-    const Value *V = Eval.value(Symbol);
+    const ModelValue *V = Eval.value(Symbol);
     return V && V->Kind == Sort::Bool && V->B;
   }
   int refuse(const std::string &Message) {
@@ -266,12 +266,12 @@ const FunctionPlan *Decoder::goal() const {
 void Decoder::writeArguments(raw_ostream &Out) {
   bool AnyArgument = false;
   for (const Argument &A : Run.F->args()) {
-    const Value *V = Eval.value(Names.argument(&A));
+    const ModelValue *V = Eval.value(Names.argument(&A));
     Run.Arguments.push_back(V);
     Out << (AnyArgument ? ", " : "  arguments: ") << Names.displayName(&A)
         << " = ";
     Out << (V ? valueText(*V, A.getType()) : std::string("any"));
-    const Value *Poison = Eval.value(Names.poison(&A));
+    const ModelValue *Poison = Eval.value(Names.poison(&A));
     if (Poison && Poison->Kind == Sort::Bool && Poison->B)
       Out << " (poison)";
     AnyArgument = true;
@@ -386,9 +386,9 @@ void Decoder::explainCall(raw_ostream &Out, const CallBase &Call,
   }
   RunCall RC{&Call, std::nullopt, false};
   if (!Call.getType()->isVoidTy()) {
-    if (const Value *V = Eval.value(Names.value(&Call)))
+    if (const ModelValue *V = Eval.value(Names.value(&Call)))
       RC.Result = *V;
-    const Value *Poison = Eval.value(Names.poison(&Call));
+    const ModelValue *Poison = Eval.value(Names.poison(&Call));
     RC.Poison = Poison && Poison->Kind == Sort::Bool && Poison->B;
   }
   Out << "    " << printableText(Callee.getName()) << "()";

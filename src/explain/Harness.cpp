@@ -61,8 +61,8 @@ std::optional<std::string> cType(const Type *T, bool Signed) {
 
 /// The model's value V of IR type T as a C literal; a pointer other than
 /// null points to the harness's buffer (UsesBuffer), a float is its bits.
-std::optional<std::string> cLiteral(const Value &V, const Type *T, bool Signed,
-                                    bool &UsesBuffer) {
+std::optional<std::string> cLiteral(const ModelValue &V, const Type *T,
+                                    bool Signed, bool &UsesBuffer) {
   if (V.Kind == Sort::Bool)
     return std::string(V.B ? "1" : "0");
   if (V.Kind != Sort::BitVec || V.V.getBitWidth() > 64)
@@ -300,7 +300,7 @@ std::string HarnessWriter::mainText() {
   std::string Text =
       *Proto + ";\n\nint main(void) {\n  " + F.getName().str() + "(";
   for (const Argument &A : F.args()) {
-    const Value *V = Run.Arguments[A.getArgNo()];
+    const ModelValue *V = Run.Arguments[A.getArgNo()];
     std::optional<std::string> L =
         V ? cLiteral(*V, A.getType(), !A.hasZExtAttr(), UsesBuffer)
           : std::string("0");

@@ -15,8 +15,8 @@ static const unsigned MaxChain = 32;
 
 namespace {
 
-Value arrayOf(std::shared_ptr<const ArrayNode> N) {
-  Value Out;
+ModelValue arrayOf(std::shared_ptr<const ArrayNode> N) {
+  ModelValue Out;
   Out.Kind = Sort::Array;
   Out.A = std::move(N);
   return Out;
@@ -46,28 +46,28 @@ std::shared_ptr<const ArrayNode> foldStores(const ArrayNode *Base) {
 
 } // namespace
 
-Value constantArray(Value Default) {
+ModelValue constantArray(ModelValue Default) {
   auto N = std::make_shared<ArrayNode>();
   N->Kind = ArrayNode::Const;
   N->Default = std::move(Default);
   return arrayOf(std::move(N));
 }
 
-Value functionArray(const std::string &Name) {
+ModelValue functionArray(const std::string &Name) {
   auto N = std::make_shared<ArrayNode>();
   N->Kind = ArrayNode::Function;
   N->Name = Name;
   return arrayOf(std::move(N));
 }
 
-Value lambdaArray(const SExpr &E) {
+ModelValue lambdaArray(const SExpr &E) {
   auto N = std::make_shared<ArrayNode>();
   N->Kind = ArrayNode::Function;
   N->Lambda = &E;
   return arrayOf(std::move(N));
 }
 
-Value namedArray(const std::string &Name, Value Contents) {
+ModelValue namedArray(const std::string &Name, ModelValue Contents) {
   auto N = std::make_shared<ArrayNode>();
   N->Kind = ArrayNode::Named;
   N->Parent = std::move(Contents.A);
@@ -75,7 +75,8 @@ Value namedArray(const std::string &Name, Value Contents) {
   return arrayOf(std::move(N));
 }
 
-Value storeInto(const Value &Array, const APInt &Index, Value Element) {
+ModelValue storeInto(const ModelValue &Array, const APInt &Index,
+                     ModelValue Element) {
   std::shared_ptr<const ArrayNode> Base = Array.A;
   if (Base->Chain >= MaxChain && Index.getBitWidth() <= 64)
     Base = foldStores(Base.get());
@@ -88,13 +89,13 @@ Value storeInto(const Value &Array, const APInt &Index, Value Element) {
   return arrayOf(std::move(S));
 }
 
-bool ModelEvaluator::evalConstArray(const SExpr &E, Value &Out) {
+bool ModelEvaluator::evalConstArray(const SExpr &E, ModelValue &Out) {
   Sort S;
   if (!parseSort(E.Items[0].Items[2], S, Error))
     return false;
   if (S.Kind != Sort::Array)
     return fail(E, "a constant array of a sort that is not an array");
-  Value Default;
+  ModelValue Default;
   if (!eval(E.Items[1], Default))
     return false;
   if (!sortOf(Default, *S.Element))
@@ -103,7 +104,7 @@ bool ModelEvaluator::evalConstArray(const SExpr &E, Value &Out) {
   return true;
 }
 
-bool ModelEvaluator::evalLambda(const SExpr &E, Value &Out) {
+bool ModelEvaluator::evalLambda(const SExpr &E, ModelValue &Out) {
   if (E.Items.size() != 3 || !E.Items[1].IsList ||
       E.Items[1].Items.size() != 1 || !E.Items[1].Items[0].IsList ||
       E.Items[1].Items[0].Items.size() != 2 ||
@@ -113,7 +114,7 @@ bool ModelEvaluator::evalLambda(const SExpr &E, Value &Out) {
   return true;
 }
 
-bool ModelEvaluator::evalAsArray(const SExpr &E, Value &Out) {
+bool ModelEvaluator::evalAsArray(const SExpr &E, ModelValue &Out) {
   if (!Model.defines(E.Items[2].Text))
     return fail(E, "as-array of '" + E.Items[2].Text +
                        "', which the model does not define");
@@ -123,21 +124,21 @@ bool ModelEvaluator::evalAsArray(const SExpr &E, Value &Out) {
 
 /// Whether Args are an array and a bit-vector index, and for a store the
 /// element: N of them.
-static bool arrayAndIndex(const std::vector<Value> &Args, size_t N) {
+static bool arrayAndIndex(const std::vector<ModelValue> &Args, size_t N) {
   return Args.size() == N && Args[0].Kind == Sort::Array &&
          Args[1].Kind == Sort::BitVec;
 }
 
-bool ModelEvaluator::evalStore(const SExpr &E, std::vector<Value> &Args,
-                               Value &Out) {
+bool ModelEvaluator::evalStore(const SExpr &E, std::vector<ModelValue> &Args,
+                               ModelValue &Out) {
   if (!arrayAndIndex(Args, 3))
     return fail(E, "store of the wrong arguments");
   Out = storeInto(Args[0], Args[1].V, std::move(Args[2]));
   return true;
 }
 
-bool ModelEvaluator::evalSelect(const SExpr &E, std::vector<Value> &Args,
-                                Value &Out) {
+bool ModelEvaluator::evalSelect(const SExpr &E, std::vector<ModelValue> &Args,
+                                ModelValue &Out) {
   if (!arrayAndIndex(Args, 2))
     return fail(E, "select of the wrong arguments");
   return select(Args[0], Args[1].V, E, Out);
@@ -146,18 +147,18 @@ bool ModelEvaluator::evalSelect(const SExpr &E, std::vector<Value> &Args,
 /// The element at Index of the array of a model's function (a lambda or
 /// (_ as-array F)).
 bool ModelEvaluator::selectFunction(const ArrayNode &N, const APInt &Index,
-                                    const SExpr &At, Value &Out) {
+                                    const SExpr &At, ModelValue &Out) {
   if (N.Lambda) {
     // (lambda ((x S)) BODY), applied: only its parameter is bound.
-    std::vector<std::pair<std::string, Value>> Outer;
+    std::vector<std::pair<std::string, ModelValue>> Outer;
     Outer.swap(Scope);
     Scope.emplace_back(N.Lambda->Items[1].Items[0].Items[0].Text,
-                       Value::bitvec(Index));
+                       ModelValue::bitvec(Index));
     bool OK = eval(N.Lambda->Items[2], Out);
     Scope.swap(Outer);
     return OK;
   }
-  std::vector<Value> Args{Value::bitvec(Index)};
+  std::vector<ModelValue> Args{ModelValue::bitvec(Index)};
   const Definition *F = modelFunction(N.Name);
   if (!F || F->Params.size() != 1)
     return fail(At, "as-array of '" + N.Name +
@@ -166,8 +167,8 @@ bool ModelEvaluator::selectFunction(const ArrayNode &N, const APInt &Index,
   return apply(N.Name, *F, Args, At, Out);
 }
 
-bool ModelEvaluator::select(const Value &Array, const APInt &Index,
-                            const SExpr &At, Value &Out) {
+bool ModelEvaluator::select(const ModelValue &Array, const APInt &Index,
+                            const SExpr &At, ModelValue &Out) {
   if (Array.Kind != Sort::Array)
     return fail(At, "select of a value that is not an array");
   const ArrayNode *N = Array.A.get();

@@ -22,32 +22,33 @@ namespace quelmar {
 
 struct ArrayNode {
   enum KindTy { Const, Store, Function, Table, Named } Kind = Const;
-  Value Default;                           ///< Const
+  ModelValue Default;                      ///< Const
   std::shared_ptr<const ArrayNode> Parent; ///< Store, Table, Named
   llvm::APInt Index;                       ///< Store
-  Value Element;                           ///< Store
+  ModelValue Element;                      ///< Store
   std::string Name;                        ///< Function, Named
   const SExpr *Lambda = nullptr;           ///< Function: a lambda term
-  std::map<uint64_t, Value> Entries;       ///< Table
+  std::map<uint64_t, ModelValue> Entries;  ///< Table
   unsigned Chain = 0; ///< stores above the nearest table or root
 };
 
 /// The array whose every element is Default.
-Value constantArray(Value Default);
+ModelValue constantArray(ModelValue Default);
 
 /// The array of the model's function Name of one parameter, (_ as-array
 /// Name).
-Value functionArray(const std::string &Name);
+ModelValue functionArray(const std::string &Name);
 
 /// The array (lambda ((x S)) BODY), E that term.
-Value lambdaArray(const SExpr &E);
+ModelValue lambdaArray(const SExpr &E);
 
 /// The declared array Name whose contents are Contents: a read through it
 /// that no store covers is a read of its initial contents.
-Value namedArray(const std::string &Name, Value Contents);
+ModelValue namedArray(const std::string &Name, ModelValue Contents);
 
 /// (store Array Index Element); Array is an array.
-Value storeInto(const Value &Array, const llvm::APInt &Index, Value Element);
+ModelValue storeInto(const ModelValue &Array, const llvm::APInt &Index,
+                     ModelValue Element);
 
 } // namespace quelmar
 

@@ -33,7 +33,7 @@ bool ModelEvaluator::fail(const SExpr &At, const std::string &Message) {
   return failAt(At, Message, Error);
 }
 
-bool ModelEvaluator::sortOf(const Value &V, const Sort &S) const {
+bool ModelEvaluator::sortOf(const ModelValue &V, const Sort &S) const {
   if (V.Kind != S.Kind)
     return false;
   if (V.Kind == Sort::Float)
@@ -41,24 +41,24 @@ bool ModelEvaluator::sortOf(const Value &V, const Sort &S) const {
   return V.Kind != Sort::BitVec || V.V.getBitWidth() == S.Width;
 }
 
-bool ModelEvaluator::defaultValue(const Sort &S, Value &Out) {
+bool ModelEvaluator::defaultValue(const Sort &S, ModelValue &Out) {
   if (S.Kind == Sort::Bool) {
-    Out = Value::boolean(false);
+    Out = ModelValue::boolean(false);
     return true;
   }
   if (S.Kind == Sort::BitVec) {
-    Out = Value::bitvec(APInt(S.Width, 0));
+    Out = ModelValue::bitvec(APInt(S.Width, 0));
     return true;
   }
   if (S.Kind == Sort::Float) {
-    Out = Value::floating(APInt(S.EBits + S.SBits, 0), S.EBits, S.SBits);
+    Out = ModelValue::floating(APInt(S.EBits + S.SBits, 0), S.EBits, S.SBits);
     return true;
   }
   if (S.Kind == Sort::Rounding) {
-    Out = Value::rounding(RoundingMode::NearestTiesToEven);
+    Out = ModelValue::rounding(RoundingMode::NearestTiesToEven);
     return true;
   }
-  Value Element;
+  ModelValue Element;
   if (!defaultValue(*S.Element, Element))
     return false;
   Out = constantArray(std::move(Element));
@@ -74,7 +74,7 @@ bool ModelEvaluator::readModel(StringRef Text, std::string &Err) {
   return Model.read(Text, Err);
 }
 
-const Value *ModelEvaluator::value(StringRef Symbol) const {
+const ModelValue *ModelEvaluator::value(StringRef Symbol) const {
   auto It = Constants.find(Symbol);
   return It == Constants.end() ? nullptr : &It->second;
 }
@@ -163,7 +163,7 @@ bool ModelEvaluator::declare(const SExpr &C, std::string &Direct) {
   Sort S;
   if (!parseSort(C.Items.back(), S, Error))
     return false;
-  Value V;
+  ModelValue V;
   if (!modelValue(Name, S, V, Direct))
     return false;
   // Reads of an array that no store of the run covers are its initial
@@ -180,7 +180,7 @@ bool ModelEvaluator::declare(const SExpr &C, std::string &Direct) {
 /// term of a (get-value ...) answer, a define-fun without parameters, or
 /// (the solver left it open) the default of S.
 bool ModelEvaluator::modelValue(const std::string &Name, const Sort &S,
-                                Value &V, std::string &Direct) {
+                                ModelValue &V, std::string &Direct) {
   if (Model.hasValue(Name)) {
     const SExpr *Term = nullptr;
     if (!Model.valueTerm(Name, Term, Direct))
@@ -230,7 +230,7 @@ bool ModelEvaluator::define(const SExpr &C) {
     ScriptFunctions[Name] = F;
     return true;
   }
-  Value V;
+  ModelValue V;
   if (!eval(*F.Body, V))
     return false;
   if (!sortOf(V, F.Result))
@@ -244,7 +244,7 @@ bool ModelEvaluator::define(const SExpr &C) {
 /// (assert TERM), the script's Assertion-th: it must hold.
 bool ModelEvaluator::check(const SExpr &C, unsigned Assertion,
                            std::string &Direct) {
-  Value V;
+  ModelValue V;
   if (C.Items.size() != 2 || !eval(C.Items[1], V))
     return false;
   if (V.Kind != Sort::Bool)
@@ -280,7 +280,7 @@ bool ModelEvaluator::recordReads(StringRef Symbol,
   if (It == Definitions.end())
     return false;
   Recording = &Reads;
-  Value V;
+  ModelValue V;
   bool OK = eval(*It->second, V);
   Recording = nullptr;
   return OK;
@@ -291,8 +291,8 @@ bool ModelEvaluator::recordReads(StringRef Symbol,
 //===----------------------------------------------------------------------===//
 
 bool ModelEvaluator::apply(const std::string &Name, const Definition &F,
-                           std::vector<Value> &Args, const SExpr &At,
-                           Value &Out) {
+                           std::vector<ModelValue> &Args, const SExpr &At,
+                           ModelValue &Out) {
   if (Args.size() != F.Params.size())
     return fail(At, "'" + Name + "' applied to " + std::to_string(Args.size()) +
                         " arguments");
@@ -302,7 +302,7 @@ bool ModelEvaluator::apply(const std::string &Name, const Definition &F,
   if (std::find(Applying.begin(), Applying.end(), &F) != Applying.end())
     return fail(At, "'" + Name + "' is defined in terms of itself");
   // The body sees only its parameters.
-  std::vector<std::pair<std::string, Value>> Outer;
+  std::vector<std::pair<std::string, ModelValue>> Outer;
   Outer.swap(Scope);
   for (size_t K = 0; K < Args.size(); ++K)
     Scope.emplace_back(F.Params[K].first, std::move(Args[K]));
@@ -315,7 +315,7 @@ bool ModelEvaluator::apply(const std::string &Name, const Definition &F,
   return OK;
 }
 
-bool ModelEvaluator::eval(const SExpr &E0, Value &Out) {
+bool ModelEvaluator::eval(const SExpr &E0, ModelValue &Out) {
   if (Depth >= MaxDepth)
     return fail(E0, "terms nested too deep to evaluate");
   struct DepthGuard {
@@ -330,7 +330,7 @@ bool ModelEvaluator::eval(const SExpr &E0, Value &Out) {
     if (!E->IsList)
       return symbol(*E, Out);
     if (E->isApp("ite") && E->Items.size() == 4) {
-      Value C;
+      ModelValue C;
       if (!eval(E->Items[1], C))
         return false;
       if (C.Kind != Sort::Bool)
@@ -344,7 +344,7 @@ bool ModelEvaluator::eval(const SExpr &E0, Value &Out) {
 
 /// An atom: a literal, a bound name, a constant of the script or one the
 /// model defines.
-bool ModelEvaluator::symbol(const SExpr &E, Value &Out) {
+bool ModelEvaluator::symbol(const SExpr &E, ModelValue &Out) {
   bool Found;
   if (!parseLiteral(E, Out, Found, Error))
     return false;
@@ -362,7 +362,7 @@ bool ModelEvaluator::symbol(const SExpr &E, Value &Out) {
   }
   if (const Definition *M = modelFunction(E.Text))
     if (M->Params.empty()) {
-      std::vector<Value> None;
+      std::vector<ModelValue> None;
       return apply(E.Text, *M, None, E, Out);
     }
   if (!Error.empty())
@@ -370,7 +370,7 @@ bool ModelEvaluator::symbol(const SExpr &E, Value &Out) {
   return fail(E, "unknown symbol '" + E.Text + "'");
 }
 
-bool ModelEvaluator::evalApp(const SExpr &E, Value &Out) {
+bool ModelEvaluator::evalApp(const SExpr &E, ModelValue &Out) {
   if (E.Items.empty())
     return fail(E, "an empty term");
   const SExpr &Head = E.Items[0];
@@ -399,14 +399,14 @@ bool ModelEvaluator::evalApp(const SExpr &E, Value &Out) {
   return evalCall(E, Out);
 }
 
-bool ModelEvaluator::evalLet(const SExpr &E, Value &Out) {
+bool ModelEvaluator::evalLet(const SExpr &E, ModelValue &Out) {
   if (E.Items.size() != 3 || !E.Items[1].IsList)
     return fail(E, "a let of the wrong shape");
-  std::vector<std::pair<std::string, Value>> Bound;
+  std::vector<std::pair<std::string, ModelValue>> Bound;
   for (const SExpr &B : E.Items[1].Items) {
     if (!B.IsList || B.Items.size() != 2 || B.Items[0].IsList)
       return fail(B, "a let binding of the wrong shape");
-    Value V;
+    ModelValue V;
     if (!eval(B.Items[1], V))
       return false;
     Bound.emplace_back(B.Items[0].Text, std::move(V));
@@ -421,7 +421,7 @@ bool ModelEvaluator::evalLet(const SExpr &E, Value &Out) {
 
 /// (HEAD ARG...) whose head is a list: (as const S), an indexed operator
 /// of floats or of bit-vectors.
-bool ModelEvaluator::evalIndexed(const SExpr &E, Value &Out) {
+bool ModelEvaluator::evalIndexed(const SExpr &E, ModelValue &Out) {
   const SExpr &Head = E.Items[0];
   if (Head.isApp("as") && Head.Items.size() == 3 &&
       Head.Items[1].isAtom("const") && E.Items.size() == 2)
@@ -434,7 +434,7 @@ bool ModelEvaluator::evalIndexed(const SExpr &E, Value &Out) {
 }
 
 /// ((_ NAME I [J]) X) of a bit-vector X.
-bool ModelEvaluator::evalIndexedBitVec(const SExpr &E, Value &Out) {
+bool ModelEvaluator::evalIndexedBitVec(const SExpr &E, ModelValue &Out) {
   const SExpr &Head = E.Items[0];
   if (!Head.isApp("_") || Head.Items.size() < 3 || Head.Items[1].IsList ||
       E.Items.size() != 2)
@@ -446,7 +446,7 @@ bool ModelEvaluator::evalIndexedBitVec(const SExpr &E, Value &Out) {
   for (size_t K = 0; K < Indices.size(); ++K)
     if (!parseNumber(Head.Items[K + 2], Indices[K], MaxEvalWidth))
       return fail(E, "a malformed index in " + Head.str());
-  Value X;
+  ModelValue X;
   if (!eval(E.Items[1], X))
     return false;
   if (X.Kind != Sort::BitVec)
@@ -455,12 +455,12 @@ bool ModelEvaluator::evalIndexedBitVec(const SExpr &E, Value &Out) {
   std::string Message;
   if (!applyIndexedBitVecOperator(Name, Indices, X.V, Head.str(), R, Message))
     return fail(E, Message);
-  Out = Value::bitvec(std::move(R));
+  Out = ModelValue::bitvec(std::move(R));
   return true;
 }
 
 /// (_ NAME I...) or ((_ NAME I...) ARG...), of the FloatingPoint theory.
-bool ModelEvaluator::evalIndexedFloat(const SExpr &E, Value &Out) {
+bool ModelEvaluator::evalIndexedFloat(const SExpr &E, ModelValue &Out) {
   bool Constant = E.Items[0].isAtom("_");
   const SExpr &Indexed = Constant ? E : E.Items[0];
   std::vector<unsigned> Indices;
@@ -470,9 +470,9 @@ bool ModelEvaluator::evalIndexedFloat(const SExpr &E, Value &Out) {
       return fail(E, "a malformed index in " + Indexed.str());
     Indices.push_back(I);
   }
-  std::vector<Value> Args;
+  std::vector<ModelValue> Args;
   for (size_t K = 1; !Constant && K < E.Items.size(); ++K) {
-    Value V;
+    ModelValue V;
     if (!eval(E.Items[K], V))
       return false;
     Args.push_back(std::move(V));
@@ -487,23 +487,23 @@ bool ModelEvaluator::evalIndexedFloat(const SExpr &E, Value &Out) {
 }
 
 /// (_ NAME 0), NAME a definition of the model.
-bool ModelEvaluator::evalModelConstant(const SExpr &E, Value &Out) {
+bool ModelEvaluator::evalModelConstant(const SExpr &E, ModelValue &Out) {
   const Definition *M = modelFunction(E.Items[1].Text);
   if (!M || !M->Params.empty())
     return fail(E, "a reference to '" + E.Items[1].Text +
                        "', which the model does not define as a constant");
-  std::vector<Value> None;
+  std::vector<ModelValue> None;
   return apply(E.Items[1].Text, *M, None, E, Out);
 }
 
 /// (NAME ARG...): an operator of a theory, or a function of the script or
 /// of the model, applied to the values of its arguments.
-bool ModelEvaluator::evalCall(const SExpr &E, Value &Out) {
+bool ModelEvaluator::evalCall(const SExpr &E, ModelValue &Out) {
   const std::string &Name = E.Items[0].Text;
-  std::vector<Value> Args;
+  std::vector<ModelValue> Args;
   Args.reserve(E.Items.size() - 1);
   for (size_t K = 1; K < E.Items.size(); ++K) {
-    Value V;
+    ModelValue V;
     if (!eval(E.Items[K], V))
       return false;
     Args.push_back(std::move(V));

@@ -36,7 +36,7 @@ namespace quelmar {
 struct InitialRead {
   std::string Array;
   llvm::APInt Index;
-  Value Element;
+  ModelValue Element;
 };
 
 class ModelEvaluator {
@@ -51,7 +51,7 @@ public:
   bool evaluateScript(llvm::StringRef Text, std::string &Error);
 
   /// The value of a constant of the script (declared or defined), or null.
-  const Value *value(llvm::StringRef Symbol) const;
+  const ModelValue *value(llvm::StringRef Symbol) const;
 
   /// Evaluates the body of the define-fun Symbol again, recording in Reads
   /// the initial contents of declared arrays that it reads.
@@ -69,50 +69,52 @@ private:
   // The script's commands (ModelEval.cpp). Each returns false to stop:
   // with a message in Direct, which is the whole answer, or in Error.
   bool declare(const SExpr &C, std::string &Direct);
-  bool modelValue(const std::string &Name, const Sort &S, Value &V,
+  bool modelValue(const std::string &Name, const Sort &S, ModelValue &V,
                   std::string &Direct);
   bool define(const SExpr &C);
   bool check(const SExpr &C, unsigned Assertion, std::string &Direct);
   bool allModelNamesUsed(std::string &Direct) const;
 
   // Terms (ModelEval.cpp).
-  bool eval(const SExpr &E, Value &Out);
-  bool evalApp(const SExpr &E, Value &Out);
-  bool evalLet(const SExpr &E, Value &Out);
-  bool evalIndexed(const SExpr &E, Value &Out);
-  bool evalIndexedBitVec(const SExpr &E, Value &Out);
-  bool evalIndexedFloat(const SExpr &E, Value &Out);
-  bool evalModelConstant(const SExpr &E, Value &Out);
-  bool evalCall(const SExpr &E, Value &Out);
-  bool symbol(const SExpr &E, Value &Out);
+  bool eval(const SExpr &E, ModelValue &Out);
+  bool evalApp(const SExpr &E, ModelValue &Out);
+  bool evalLet(const SExpr &E, ModelValue &Out);
+  bool evalIndexed(const SExpr &E, ModelValue &Out);
+  bool evalIndexedBitVec(const SExpr &E, ModelValue &Out);
+  bool evalIndexedFloat(const SExpr &E, ModelValue &Out);
+  bool evalModelConstant(const SExpr &E, ModelValue &Out);
+  bool evalCall(const SExpr &E, ModelValue &Out);
+  bool symbol(const SExpr &E, ModelValue &Out);
   bool apply(const std::string &Name, const Definition &F,
-             std::vector<Value> &Args, const SExpr &At, Value &Out);
-  bool defaultValue(const Sort &S, Value &Out);
-  bool sortOf(const Value &V, const Sort &Expected) const;
+             std::vector<ModelValue> &Args, const SExpr &At, ModelValue &Out);
+  bool defaultValue(const Sort &S, ModelValue &Out);
+  bool sortOf(const ModelValue &V, const Sort &Expected) const;
 
   // Arrays (ModelArrays.cpp).
-  bool evalConstArray(const SExpr &E, Value &Out);
-  bool evalLambda(const SExpr &E, Value &Out);
-  bool evalAsArray(const SExpr &E, Value &Out);
-  bool evalSelect(const SExpr &E, std::vector<Value> &Args, Value &Out);
-  bool evalStore(const SExpr &E, std::vector<Value> &Args, Value &Out);
-  bool select(const Value &Array, const llvm::APInt &Index, const SExpr &At,
-              Value &Out);
+  bool evalConstArray(const SExpr &E, ModelValue &Out);
+  bool evalLambda(const SExpr &E, ModelValue &Out);
+  bool evalAsArray(const SExpr &E, ModelValue &Out);
+  bool evalSelect(const SExpr &E, std::vector<ModelValue> &Args,
+                  ModelValue &Out);
+  bool evalStore(const SExpr &E, std::vector<ModelValue> &Args,
+                 ModelValue &Out);
+  bool select(const ModelValue &Array, const llvm::APInt &Index,
+              const SExpr &At, ModelValue &Out);
   bool selectFunction(const ArrayNode &N, const llvm::APInt &Index,
-                      const SExpr &At, Value &Out);
+                      const SExpr &At, ModelValue &Out);
 
   ModelReader Model;
   std::vector<SExpr> ScriptExprs;
   /// The script's own functions with parameters.
   llvm::StringMap<Definition> ScriptFunctions;
-  llvm::StringMap<Value> Constants;
+  llvm::StringMap<ModelValue> Constants;
   llvm::StringMap<Sort> ConstantSorts;
   llvm::StringMap<const SExpr *> Definitions;
   std::vector<std::string> Declared;
   /// The model's names that the script declares or defines.
   llvm::StringMap<bool> Used;
   /// let and parameter bindings, innermost last.
-  std::vector<std::pair<std::string, Value>> Scope;
+  std::vector<std::pair<std::string, ModelValue>> Scope;
   std::vector<InitialRead> *Recording = nullptr;
   std::string Error;
   unsigned Depth = 0;

@@ -160,12 +160,14 @@ const CoreOperator *coreOperator(StringRef Name) {
   return nullptr;
 }
 
-bool allOf(ArrayRef<Value> Args, Sort::KindTy Kind) {
-  return llvm::all_of(Args, [&](const Value &V) { return V.Kind == Kind; });
+bool allOf(ArrayRef<ModelValue> Args, Sort::KindTy Kind) {
+  return llvm::all_of(Args,
+                      [&](const ModelValue &V) { return V.Kind == Kind; });
 }
 
-bool oneWidth(ArrayRef<Value> Args) {
-  return allOf(Args, Sort::BitVec) && llvm::all_of(Args, [&](const Value &V) {
+bool oneWidth(ArrayRef<ModelValue> Args) {
+  return allOf(Args, Sort::BitVec) &&
+         llvm::all_of(Args, [&](const ModelValue &V) {
            return V.V.getBitWidth() == Args[0].V.getBitWidth();
          });
 }
@@ -177,7 +179,7 @@ bool refuse(std::string &Error, const std::string &Message) {
 
 /// SMT-LIB's equality: of floating-point numbers, every NaN equals every
 /// NaN and +0 differs from -0.
-bool equal(const Value &A, const Value &B) {
+bool equal(const ModelValue &A, const ModelValue &B) {
   if (A.Kind == Sort::Bool)
     return A.B == B.B;
   if (A.Kind == Sort::Rounding)
@@ -188,12 +190,12 @@ bool equal(const Value &A, const Value &B) {
 }
 
 /// = and distinct: of two or more arguments of one sort, not arrays.
-bool compareValues(const CoreOperator &O, ArrayRef<Value> Args, Value &Out,
-                   std::string &Error) {
+bool compareValues(const CoreOperator &O, ArrayRef<ModelValue> Args,
+                   ModelValue &Out, std::string &Error) {
   std::string Name = O.Name;
   if (Args.size() < 2)
     return refuse(Error, Name + " of fewer than two arguments");
-  for (const Value &V : Args) {
+  for (const ModelValue &V : Args) {
     if (V.Kind == Sort::Array)
       return refuse(Error, "equality of arrays is not evaluated");
     if (V.Kind != Args[0].Kind ||
@@ -212,12 +214,13 @@ bool compareValues(const CoreOperator &O, ArrayRef<Value> Args, Value &Out,
       for (size_t L = K + 1; L < Args.size(); ++L)
         R = R && !equal(Args[K], Args[L]);
   }
-  Out = Value::boolean(R);
+  Out = ModelValue::boolean(R);
   return true;
 }
 
 /// Whether Args are what O takes; else the message why not.
-std::optional<std::string> unfit(const CoreOperator &O, ArrayRef<Value> Args) {
+std::optional<std::string> unfit(const CoreOperator &O,
+                                 ArrayRef<ModelValue> Args) {
   std::string Name = O.Name;
   std::string Wrong = Name + " of the wrong arguments";
   switch (O.Args) {
@@ -249,7 +252,7 @@ std::optional<std::string> unfit(const CoreOperator &O, ArrayRef<Value> Args) {
     if (Args.size() < 2 || !allOf(Args, Sort::BitVec))
       return Wrong;
     uint64_t W = 0;
-    for (const Value &V : Args)
+    for (const ModelValue &V : Args)
       W += V.V.getBitWidth();
     if (W > MaxEvalWidth)
       return "a concat wider than " + std::to_string(MaxEvalWidth);
@@ -263,29 +266,29 @@ std::optional<std::string> unfit(const CoreOperator &O, ArrayRef<Value> Args) {
 }
 
 /// The operator O folded over Args, which fit it.
-Value fold(const CoreOperator &O, ArrayRef<Value> Args) {
+ModelValue fold(const CoreOperator &O, ArrayRef<ModelValue> Args) {
   if (O.Order)
-    return Value::boolean(O.Order(Args[0].V, Args[1].V));
+    return ModelValue::boolean(O.Order(Args[0].V, Args[1].V));
   if (O.Args == Takes::OneBool)
-    return Value::boolean(O.Logic(Args[0].B, Args[0].B));
+    return ModelValue::boolean(O.Logic(Args[0].B, Args[0].B));
   if (O.Args == Takes::BoolsFromRight) {
     bool R = Args.back().B;
     for (size_t K = Args.size() - 1; K-- > 0;)
       R = O.Logic(Args[K].B, R);
-    return Value::boolean(R);
+    return ModelValue::boolean(R);
   }
   if (O.Logic) {
     bool R = Args[0].B;
     for (size_t K = 1; K < Args.size(); ++K)
       R = O.Logic(R, Args[K].B);
-    return Value::boolean(R);
+    return ModelValue::boolean(R);
   }
   if (Args.size() == 1)
-    return Value::bitvec(O.Bits(Args[0].V, Args[0].V));
+    return ModelValue::bitvec(O.Bits(Args[0].V, Args[0].V));
   APInt R = O.Bits(Args[0].V, Args[1].V);
   for (size_t K = 2; K < Args.size(); ++K)
     R = O.Bits(R, Args[K].V);
-  return Value::bitvec(R);
+  return ModelValue::bitvec(R);
 }
 
 /// An indexed operator of bit-vectors: its name, its number of indices,
@@ -353,8 +356,8 @@ const IndexedOperator IndexedOperators[] = {
 
 bool isCoreOperator(StringRef Name) { return coreOperator(Name); }
 
-bool applyCoreOperator(StringRef Name, ArrayRef<Value> Args, Value &Out,
-                       std::string &Error) {
+bool applyCoreOperator(StringRef Name, ArrayRef<ModelValue> Args,
+                       ModelValue &Out, std::string &Error) {
   const CoreOperator *O = coreOperator(Name);
   if (!O)
     return refuse(Error, "unknown operator '" + Name.str() + "'");

@@ -26,8 +26,8 @@ bool isCoreOperator(llvm::StringRef Name);
 
 /// Applies that operator to Args. False with a message in Error when the
 /// arguments are not of its sorts.
-bool applyCoreOperator(llvm::StringRef Name, llvm::ArrayRef<Value> Args,
-                       Value &Out, std::string &Error);
+bool applyCoreOperator(llvm::StringRef Name, llvm::ArrayRef<ModelValue> Args,
+                       ModelValue &Out, std::string &Error);
 
 /// Applies ((_ Name Indices...) X) of a bit-vector X: extract,
 /// zero_extend, sign_extend, repeat, rotate_left, rotate_right. Shown is

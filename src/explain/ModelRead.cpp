@@ -41,7 +41,7 @@ std::string Sort::str() const {
   return "(Array " + Index->str() + " " + Element->str() + ")";
 }
 
-std::string Value::str() const {
+std::string ModelValue::str() const {
   if (Kind == Sort::Bool)
     return B ? "true" : "false";
   if (Kind == Sort::Array)
@@ -185,11 +185,12 @@ bool parseDefinition(const SExpr &E, std::string &Name, Definition &F,
   return true;
 }
 
-bool parseLiteral(const SExpr &E, Value &Out, bool &Found, std::string &Error) {
+bool parseLiteral(const SExpr &E, ModelValue &Out, bool &Found,
+                  std::string &Error) {
   Found = true;
   const std::string &T = E.Text;
   if (T == "true" || T == "false") {
-    Out = Value::boolean(T == "true");
+    Out = ModelValue::boolean(T == "true");
     return true;
   }
   if (T.size() > 2 && T[0] == '#' && (T[1] == 'x' || T[1] == 'b')) {
@@ -202,11 +203,12 @@ bool parseLiteral(const SExpr &E, Value &Out, bool &Found, std::string &Error) {
     if (W > MaxEvalWidth)
       return failAt(E, "a literal wider than " + std::to_string(MaxEvalWidth),
                     Error);
-    Out = Value::bitvec(APInt(static_cast<unsigned>(W), Digits, Hex ? 16 : 2));
+    Out = ModelValue::bitvec(
+        APInt(static_cast<unsigned>(W), Digits, Hex ? 16 : 2));
     return true;
   }
   if (std::optional<RoundingMode> RM = roundingModeNamed(T)) {
-    Out = Value::rounding(*RM);
+    Out = ModelValue::rounding(*RM);
     return true;
   }
   Found = false;
@@ -218,7 +220,7 @@ bool isBitVecNumeral(const SExpr &E) {
          StringRef(E.Items[1].Text).starts_with("bv");
 }
 
-bool parseBitVecNumeral(const SExpr &E, Value &Out, std::string &Error) {
+bool parseBitVecNumeral(const SExpr &E, ModelValue &Out, std::string &Error) {
   StringRef Digits = StringRef(E.Items[1].Text).drop_front(2);
   unsigned W = 0;
   if (Digits.empty() ||
@@ -229,7 +231,7 @@ bool parseBitVecNumeral(const SExpr &E, Value &Out, std::string &Error) {
   APInt Big(static_cast<unsigned>(Digits.size() * 4 + 1), Digits, 10);
   if (Big.getActiveBits() > W)
     return failAt(E, "a literal too large for its width: " + E.str(), Error);
-  Out = Value::bitvec(Big.zextOrTrunc(W));
+  Out = ModelValue::bitvec(Big.zextOrTrunc(W));
   return true;
 }
 

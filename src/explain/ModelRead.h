@@ -45,7 +45,7 @@ struct ArrayNode;
 
 /// A value: a Boolean, a bit-vector, an array, a floating-point number or a
 /// rounding mode.
-struct Value {
+struct ModelValue {
   Sort::KindTy Kind = Sort::Bool;
   bool B = false;
   /// A bit-vector; a floating-point number's IEEE bits: sign, exponent,
@@ -55,27 +55,27 @@ struct Value {
   unsigned EBits = 0, SBits = 0;                                 ///< Float
   llvm::RoundingMode RM = llvm::RoundingMode::NearestTiesToEven; ///< Rounding
 
-  static Value boolean(bool B) {
-    Value R;
+  static ModelValue boolean(bool B) {
+    ModelValue R;
     R.B = B;
     return R;
   }
-  static Value bitvec(llvm::APInt V) {
-    Value R;
+  static ModelValue bitvec(llvm::APInt V) {
+    ModelValue R;
     R.Kind = Sort::BitVec;
     R.V = std::move(V);
     return R;
   }
-  static Value floating(llvm::APInt Bits, unsigned EBits, unsigned SBits) {
-    Value R;
+  static ModelValue floating(llvm::APInt Bits, unsigned EBits, unsigned SBits) {
+    ModelValue R;
     R.Kind = Sort::Float;
     R.V = std::move(Bits);
     R.EBits = EBits;
     R.SBits = SBits;
     return R;
   }
-  static Value rounding(llvm::RoundingMode RM) {
-    Value R;
+  static ModelValue rounding(llvm::RoundingMode RM) {
+    ModelValue R;
     R.Kind = Sort::Rounding;
     R.RM = RM;
     return R;
@@ -117,14 +117,15 @@ bool parseDefinition(const SExpr &E, std::string &Name, Definition &F,
 /// An atom that is a literal: true, false, #x..., #b..., a rounding mode.
 /// Found is false when E is none of them; false with a message in Error
 /// when E is a malformed one.
-bool parseLiteral(const SExpr &E, Value &Out, bool &Found, std::string &Error);
+bool parseLiteral(const SExpr &E, ModelValue &Out, bool &Found,
+                  std::string &Error);
 
 /// Whether E is a numeral of a bit-vector sort, (_ bvN W).
 bool isBitVecNumeral(const SExpr &E);
 
 /// Reads (_ bvN W); false with a message in Error when it is malformed or
 /// N does not fit W bits.
-bool parseBitVecNumeral(const SExpr &E, Value &Out, std::string &Error);
+bool parseBitVecNumeral(const SExpr &E, ModelValue &Out, std::string &Error);
 
 /// The text of a model, each value it gives found by name.
 class ModelReader {

@@ -29,7 +29,7 @@ namespace quelmar {
 /// An outside function's call on the run.
 struct RunCall {
   const llvm::CallBase *Call;
-  std::optional<Value> Result;
+  std::optional<ModelValue> Result;
   bool Poison = false;
 };
 
@@ -37,7 +37,7 @@ struct DecodedRun {
   /// The function whose warn the run reaches.
   const llvm::Function *F = nullptr;
   /// The model's value of each of F's arguments, or null.
-  std::vector<const Value *> Arguments;
+  std::vector<const ModelValue *> Arguments;
   /// The calls of functions from outside, in order.
   std::vector<RunCall> Calls;
   /// The warn reached: its symbol, where it is, and its call (null for a

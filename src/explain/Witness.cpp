@@ -126,7 +126,7 @@ void writeReturn(raw_ostream &W, const RunCall &C) {
       C.Result->Kind == Sort::Array || !(T->isIntegerTy()) ||
       C.Result->V.getBitWidth() > 64)
     return;
-  std::string Value =
+  std::string Returned =
       C.Result->Kind == Sort::Bool
           ? std::string(C.Result->B ? "1" : "0")
           : toString(C.Result->V, 10,
@@ -137,7 +137,7 @@ void writeReturn(raw_ostream &W, const RunCall &C) {
     << "            type: function_return\n"
     << "            action: follow\n"
     << "            constraint:\n"
-    << "              value: " << yamlString("\\result == " + Value) << "\n"
+    << "              value: " << yamlString("\\result == " + Returned) << "\n"
     << "              format: c_expression\n";
   writeLocation(W, *L);
 }

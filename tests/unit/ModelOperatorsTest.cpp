@@ -44,7 +44,8 @@ std::vector<APInt> edgeValues(unsigned W) {
 const unsigned Widths[] = {1, 3, 8, 32, 64, 65, 128};
 
 /// Op applied to the values Args, or the evaluator's message.
-std::string apply(const char *Op, const std::vector<Value> &Args, Value &Out) {
+std::string apply(const char *Op, const std::vector<ModelValue> &Args,
+                  ModelValue &Out) {
   std::string Error;
   if (!isCoreOperator(Op))
     return "not an operator";
@@ -53,10 +54,10 @@ std::string apply(const char *Op, const std::vector<Value> &Args, Value &Out) {
   return "";
 }
 
-std::vector<Value> bits(std::initializer_list<APInt> Values) {
-  std::vector<Value> Out;
+std::vector<ModelValue> bits(std::initializer_list<APInt> Values) {
+  std::vector<ModelValue> Out;
   for (const APInt &V : Values)
-    Out.push_back(Value::bitvec(V));
+    Out.push_back(ModelValue::bitvec(V));
   return Out;
 }
 
@@ -116,7 +117,7 @@ TEST(ModelOperators, BitVectorOperatorsAsAPIntComputesThem) {
     for (const APInt &S : edgeValues(W))
       for (const APInt &T : edgeValues(W))
         for (const auto &[Op, Expected] : Rows) {
-          Value Out;
+          ModelValue Out;
           ASSERT_EQ(apply(Op, bits({S, T}), Out), "") << Op;
           ASSERT_EQ(Out.Kind, Sort::BitVec) << Op;
           APInt E = Expected(S, T);
@@ -129,7 +130,7 @@ TEST(ModelOperators, BitVectorOperatorsAsAPIntComputesThem) {
 TEST(ModelOperators, UnaryBitVectorOperators) {
   for (unsigned W : Widths)
     for (const APInt &S : edgeValues(W)) {
-      Value Not, Neg;
+      ModelValue Not, Neg;
       ASSERT_EQ(apply("bvnot", bits({S}), Not), "");
       ASSERT_EQ(apply("bvneg", bits({S}), Neg), "");
       APInt Flipped = S;
@@ -151,7 +152,7 @@ TEST(ModelOperators, ComparisonsAsICmpFoldsThem) {
     for (const APInt &S : edgeValues(W))
       for (const APInt &T : edgeValues(W))
         for (const auto &[Op, Predicate] : Rows) {
-          Value Out;
+          ModelValue Out;
           ASSERT_EQ(apply(Op, bits({S, T}), Out), "") << Op;
           ASSERT_EQ(Out.Kind, Sort::Bool) << Op;
           EXPECT_EQ(Out.B, ICmpInst::compare(S, T, Predicate))
@@ -167,11 +168,11 @@ TEST(ModelOperators, ChainsFoldFromTheLeft) {
       {"bvor", A | B | C},  {"bvxor", A ^ B ^ C},
   };
   for (const auto &[Op, Expected] : Cases) {
-    Value Out;
+    ModelValue Out;
     ASSERT_EQ(apply(Op, bits({A, B, C}), Out), "") << Op;
     EXPECT_EQ(Out.V, Expected) << Op;
   }
-  Value Out;
+  ModelValue Out;
   ASSERT_EQ(apply("concat", bits({APInt(3, 5), APInt(1, 0), APInt(4, 9)}), Out),
             "");
   EXPECT_EQ(Out.V, APInt(8, 0xa9));
@@ -189,11 +190,11 @@ TEST(ModelOperators, BooleanOperatorsOfEveryArgumentList) {
   // Every list of one to four Booleans; => is right-associative.
   for (unsigned N = 1; N <= 4; ++N)
     for (unsigned Bits = 0; Bits < (1u << N); ++Bits) {
-      std::vector<Value> Args;
+      std::vector<ModelValue> Args;
       std::vector<bool> B;
       for (unsigned K = 0; K < N; ++K) {
         B.push_back(Bits >> K & 1);
-        Args.push_back(Value::boolean(B.back()));
+        Args.push_back(ModelValue::boolean(B.back()));
       }
       bool All = true, Any = false, Odd = false;
       for (bool X : B) {
@@ -207,12 +208,12 @@ TEST(ModelOperators, BooleanOperatorsOfEveryArgumentList) {
       const std::pair<const char *, bool> Rows[] = {
           {"and", All}, {"or", Any}, {"xor", Odd}, {"=>", Implies}};
       for (const auto &[Op, Expected] : Rows) {
-        Value Out;
+        ModelValue Out;
         ASSERT_EQ(apply(Op, Args, Out), "") << Op;
         EXPECT_EQ(Out.B, Expected)
             << Op << " of " << N << " arguments, " << Bits;
       }
-      Value Out;
+      ModelValue Out;
       if (N == 1) {
         ASSERT_EQ(apply("not", Args, Out), "");
         EXPECT_EQ(Out.B, !B[0]);
