@@ -149,8 +149,8 @@ template <typename Table> auto rowOf(const Table &T, StringRef Name) {
   return static_cast<decltype(&T[0])>(nullptr);
 }
 
-bool allFloatsOfOneFormat(ArrayRef<Value> Args) {
-  for (const Value &V : Args)
+bool allFloatsOfOneFormat(ArrayRef<ModelValue> Args) {
+  for (const ModelValue &V : Args)
     if (V.Kind != Sort::Float || V.EBits != Args[0].EBits ||
         V.SBits != Args[0].SBits)
       return false;
@@ -180,7 +180,7 @@ std::string unsupportedFormat(unsigned EBits, unsigned SBits) {
          std::to_string(EBits) + " " + std::to_string(SBits) + ")";
 }
 
-APFloat toAPFloat(const Value &V) {
+APFloat toAPFloat(const ModelValue &V) {
   const fltSemantics &S = semanticsOf(V.EBits, V.SBits);
   if (!isX87(V.EBits, V.SBits))
     return APFloat(S, V.V);
@@ -190,14 +190,14 @@ APFloat toAPFloat(const Value &V) {
   return APFloat(S, High.concat(APInt(1, Integer)).concat(Low));
 }
 
-Value fromAPFloat(const APFloat &X, unsigned EBits, unsigned SBits) {
+ModelValue fromAPFloat(const APFloat &X, unsigned EBits, unsigned SBits) {
   APInt Bits = X.bitcastToAPInt();
   if (isX87(EBits, SBits))
     Bits = Bits.extractBits(16, 64).concat(Bits.extractBits(63, 0));
-  return Value::floating(Bits, EBits, SBits);
+  return ModelValue::floating(Bits, EBits, SBits);
 }
 
-bool isNaNValue(const Value &V) {
+bool isNaNValue(const ModelValue &V) {
   unsigned Fraction = V.SBits - 1;
   return V.V.extractBits(V.EBits, Fraction).isAllOnes() &&
          !V.V.extractBits(Fraction, 0).isZero();
@@ -283,8 +283,8 @@ bool isFloatOperator(StringRef Name) {
          rowOf(Comparisons, Name);
 }
 
-bool applyFloatOperator(StringRef Name, ArrayRef<Value> Args, Value &Out,
-                        std::string &Error) {
+bool applyFloatOperator(StringRef Name, ArrayRef<ModelValue> Args,
+                        ModelValue &Out, std::string &Error) {
   if (Name == "fp") {
     // (fp SIGN EXPONENT SIGNIFICAND), the significand without its hidden
     // bit.
@@ -299,7 +299,8 @@ bool applyFloatOperator(StringRef Name, ArrayRef<Value> Args, Value &Out,
       Error = unsupportedFormat(E, S);
       return false;
     }
-    Out = Value::floating(Args[0].V.concat(Args[1].V).concat(Args[2].V), E, S);
+    Out = ModelValue::floating(Args[0].V.concat(Args[1].V).concat(Args[2].V), E,
+                               S);
     return true;
   }
   if (const auto *Row = rowOf(Arithmetic, Name)) {
@@ -309,7 +310,7 @@ bool applyFloatOperator(StringRef Name, ArrayRef<Value> Args, Value &Out,
         !allFloatsOfOneFormat(Args.drop_front(First)))
       return wrongArguments(Name, Error);
     SmallVector<APFloat, 3> X;
-    for (const Value &V : Args.drop_front(First))
+    for (const ModelValue &V : Args.drop_front(First))
       X.push_back(toAPFloat(V));
     RoundingMode RM =
         Row->Rounded ? Args[0].RM : RoundingMode::NearestTiesToEven;
@@ -319,7 +320,7 @@ bool applyFloatOperator(StringRef Name, ArrayRef<Value> Args, Value &Out,
   if (const auto *Row = rowOf(Predicates, Name)) {
     if (Args.size() != 1 || Args[0].Kind != Sort::Float)
       return wrongArguments(Name, Error);
-    Out = Value::boolean(Row->Holds(toAPFloat(Args[0])));
+    Out = ModelValue::boolean(Row->Holds(toAPFloat(Args[0])));
     return true;
   }
   if (const auto *Row = rowOf(Comparisons, Name)) {
@@ -342,7 +343,7 @@ bool applyFloatOperator(StringRef Name, ArrayRef<Value> Args, Value &Out,
         break;
       }
     }
-    Out = Value::boolean(Holds);
+    Out = ModelValue::boolean(Holds);
     return true;
   }
   Error = "unknown operator '" + Name.str() + "'";
@@ -357,7 +358,7 @@ bool isIndexedFloatOperator(StringRef Name) {
 }
 
 bool applyIndexedFloatOperator(StringRef Name, ArrayRef<unsigned> Indices,
-                               ArrayRef<Value> Args, Value &Out,
+                               ArrayRef<ModelValue> Args, ModelValue &Out,
                                std::string &Error) {
   std::string Term = "(_ " + Name.str();
   for (unsigned I : Indices)
@@ -378,7 +379,7 @@ bool applyIndexedFloatOperator(StringRef Name, ArrayRef<unsigned> Indices,
     if (toAPFloat(Args[1]).convertToInteger(I, Args[0].RM, &Exact) &
         APFloat::opInvalidOp)
       I = APSInt(Indices[0]);
-    Out = Value::bitvec(I);
+    Out = ModelValue::bitvec(I);
     return true;
   }
   if (Indices.size() != 2) {
@@ -418,7 +419,7 @@ bool applyIndexedFloatOperator(StringRef Name, ArrayRef<unsigned> Indices,
               std::to_string(E + S);
       return false;
     }
-    Out = Value::floating(Args[0].V, E, S);
+    Out = ModelValue::floating(Args[0].V, E, S);
     return true;
   }
   if (Args.size() != 2 || Args[0].Kind != Sort::Rounding ||

@@ -37,14 +37,14 @@ const FloatFormat *floatFormat(unsigned EBits, unsigned SBits);
 std::string unsupportedFormat(unsigned EBits, unsigned SBits);
 
 /// The value as an APFloat; its format is one of floatFormat's.
-llvm::APFloat toAPFloat(const Value &V);
+llvm::APFloat toAPFloat(const ModelValue &V);
 
 /// X as a value of the format (_ FloatingPoint EBits SBits) (X's own).
-Value fromAPFloat(const llvm::APFloat &X, unsigned EBits, unsigned SBits);
+ModelValue fromAPFloat(const llvm::APFloat &X, unsigned EBits, unsigned SBits);
 
 /// Whether a value of FloatingPoint sort is NaN (any of its patterns: the
 /// theory has one NaN).
-bool isNaNValue(const Value &V);
+bool isNaNValue(const ModelValue &V);
 
 /// The square root of X rounded in the mode RM, exactly as IEEE 754 asks
 /// (APFloat has none): -0 for -0, NaN for NaN and any negative other
@@ -64,8 +64,8 @@ bool isFloatOperator(llvm::StringRef Name);
 
 /// Applies that operator to Args. False with a message in Error when the
 /// arguments are not of its sorts.
-bool applyFloatOperator(llvm::StringRef Name, llvm::ArrayRef<Value> Args,
-                        Value &Out, std::string &Error);
+bool applyFloatOperator(llvm::StringRef Name, llvm::ArrayRef<ModelValue> Args,
+                        ModelValue &Out, std::string &Error);
 
 /// Whether Name is an indexed operator or constant of the theory: to_fp,
 /// to_fp_unsigned, fp.to_sbv, fp.to_ubv, +zero, -zero, +oo, -oo, NaN.
@@ -76,7 +76,7 @@ bool isIndexedFloatOperator(llvm::StringRef Name);
 /// on indices or arguments that do not fit.
 bool applyIndexedFloatOperator(llvm::StringRef Name,
                                llvm::ArrayRef<unsigned> Indices,
-                               llvm::ArrayRef<Value> Args, Value &Out,
+                               llvm::ArrayRef<ModelValue> Args, ModelValue &Out,
                                std::string &Error);
 
 } // namespace quelmar

@@ -150,11 +150,13 @@ Outcome SMT2Backend::write(Module &M) {
   const DataLayout &DL = M.getDataLayout();
   CheckWarns Added;
   ScriptTheories Uses;
+  EncodingContext Encoding{
+      Body, Names, DL, Markers, Options, Added, Approximations,
+  };
   for (FunctionPlan &Plan : Plans) {
     assert(Added.Symbols.empty() &&
            "the warns a function adds are taken before the next one's");
-    Uses |= encodeFunction(Body, Names, DL, Markers, Options, Added, Plan,
-                           Approximations);
+    Uses |= encodeFunction(Encoding, Plan);
     Plan.Warns.insert(Plan.Warns.end(), Added.Symbols.begin(),
                       Added.Symbols.end());
     Added.Symbols.clear();

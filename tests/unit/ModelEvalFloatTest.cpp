@@ -361,7 +361,8 @@ Int randomOperand(std::mt19937_64 &Random, unsigned Fraction, unsigned Bits) {
 }
 
 /// The evaluator's answer for NAME on Args, as the bits of the host's T.
-template <typename T, typename Int> bool same(const Value &Got, T Expected) {
+template <typename T, typename Int>
+bool same(const ModelValue &Got, T Expected) {
   if (std::isnan(Expected))
     return isNaNValue(Got);
   return Got.V.getZExtValue() == uint64_t(bitCast<Int>(Expected));
@@ -372,7 +373,7 @@ void checkArithmetic(unsigned EBits, unsigned SBits, unsigned Count) {
   std::mt19937_64 Random(SBits);
   unsigned Bits = EBits + SBits, Fraction = SBits - 1;
   auto Make = [&](Int X) {
-    return Value::floating(APInt(Bits, uint64_t(X)), EBits, SBits);
+    return ModelValue::floating(APInt(Bits, uint64_t(X)), EBits, SBits);
   };
   for (const Mode &M : HostModes)
     for (unsigned K = 0; K < Count; ++K) {
@@ -393,19 +394,25 @@ void checkArithmetic(unsigned EBits, unsigned SBits, unsigned Count) {
       }
       const struct {
         const char *Name;
-        std::vector<Value> Args;
+        std::vector<ModelValue> Args;
         T Expected;
       } Rows[] = {
-          {"fp.add", {Value::rounding(M.RM), Make(A), Make(B)}, Sum},
-          {"fp.sub", {Value::rounding(M.RM), Make(A), Make(B)}, Difference},
-          {"fp.mul", {Value::rounding(M.RM), Make(A), Make(B)}, Product},
-          {"fp.div", {Value::rounding(M.RM), Make(A), Make(B)}, Quotient},
-          {"fp.fma", {Value::rounding(M.RM), Make(A), Make(B), Make(C)}, Fused},
-          {"fp.roundToIntegral", {Value::rounding(M.RM), Make(A)}, Integral},
+          {"fp.add", {ModelValue::rounding(M.RM), Make(A), Make(B)}, Sum},
+          {"fp.sub",
+           {ModelValue::rounding(M.RM), Make(A), Make(B)},
+           Difference},
+          {"fp.mul", {ModelValue::rounding(M.RM), Make(A), Make(B)}, Product},
+          {"fp.div", {ModelValue::rounding(M.RM), Make(A), Make(B)}, Quotient},
+          {"fp.fma",
+           {ModelValue::rounding(M.RM), Make(A), Make(B), Make(C)},
+           Fused},
+          {"fp.roundToIntegral",
+           {ModelValue::rounding(M.RM), Make(A)},
+           Integral},
           {"fp.rem", {Make(A), Make(B)}, std::remainder(T(X), T(Y))},
       };
       for (const auto &Row : Rows) {
-        Value Got;
+        ModelValue Got;
         std::string Error;
         ASSERT_TRUE(applyFloatOperator(Row.Name, Row.Args, Got, Error))
             << Error;
@@ -415,12 +422,12 @@ void checkArithmetic(unsigned EBits, unsigned SBits, unsigned Count) {
             << ", the host: " << Row.Expected;
       }
       if (M.RM == RoundingMode::NearestTiesToEven) {
-        Value Got;
+        ModelValue Got;
         std::string Error;
         ASSERT_TRUE(applyFloatOperator(
             "fp.roundToIntegral",
-            {Value::rounding(RoundingMode::NearestTiesToAway), Make(A)}, Got,
-            Error));
+            {ModelValue::rounding(RoundingMode::NearestTiesToAway), Make(A)},
+            Got, Error));
         ASSERT_TRUE((same<T, Int>(Got, std::round(T(X))))) << T(X);
       }
     }
@@ -460,32 +467,34 @@ TEST(ModelEvalFloat, ConversionsAsTheHostRounds) {
         DFromU = static_cast<double>(VU);
         ToInt = std::lrint(Small);
       }
-      Value RM = Value::rounding(M.RM);
-      Value Got;
+      ModelValue RM = ModelValue::rounding(M.RM);
+      ModelValue Got;
       std::string Error;
       ASSERT_TRUE(applyIndexedFloatOperator(
-          "to_fp", {8, 24}, {RM, Value::floating(APInt(64, D), 11, 53)}, Got,
-          Error));
+          "to_fp", {8, 24}, {RM, ModelValue::floating(APInt(64, D), 11, 53)},
+          Got, Error));
       ASSERT_TRUE((same<float, uint32_t>(Got, Narrow)))
           << M.Name << std::hexfloat << " " << X;
       ASSERT_TRUE(applyIndexedFloatOperator(
-          "to_fp", {8, 24}, {RM, Value::bitvec(APInt(64, I))}, Got, Error));
+          "to_fp", {8, 24}, {RM, ModelValue::bitvec(APInt(64, I))}, Got,
+          Error));
       ASSERT_TRUE((same<float, uint32_t>(Got, FromI))) << M.Name << " " << I;
       ASSERT_TRUE(applyIndexedFloatOperator(
-          "to_fp", {11, 53}, {RM, Value::bitvec(APInt(64, I))}, Got, Error));
+          "to_fp", {11, 53}, {RM, ModelValue::bitvec(APInt(64, I))}, Got,
+          Error));
       ASSERT_TRUE((same<double, uint64_t>(Got, DFromI))) << M.Name << " " << I;
-      ASSERT_TRUE(applyIndexedFloatOperator("to_fp_unsigned", {8, 24},
-                                            {RM, Value::bitvec(APInt(64, U))},
-                                            Got, Error));
+      ASSERT_TRUE(applyIndexedFloatOperator(
+          "to_fp_unsigned", {8, 24}, {RM, ModelValue::bitvec(APInt(64, U))},
+          Got, Error));
       ASSERT_TRUE((same<float, uint32_t>(Got, FromU))) << M.Name << " " << U;
-      ASSERT_TRUE(applyIndexedFloatOperator("to_fp_unsigned", {11, 53},
-                                            {RM, Value::bitvec(APInt(64, U))},
-                                            Got, Error));
+      ASSERT_TRUE(applyIndexedFloatOperator(
+          "to_fp_unsigned", {11, 53}, {RM, ModelValue::bitvec(APInt(64, U))},
+          Got, Error));
       ASSERT_TRUE((same<double, uint64_t>(Got, DFromU))) << M.Name << " " << U;
       ASSERT_TRUE(applyIndexedFloatOperator(
           "fp.to_sbv", {32},
-          {RM,
-           Value::floating(APInt(32, bitCast<uint32_t>(float(Small))), 8, 24)},
+          {RM, ModelValue::floating(APInt(32, bitCast<uint32_t>(float(Small))),
+                                    8, 24)},
           Got, Error));
       ASSERT_EQ(Got.V.getSExtValue(), ToInt)
           << M.Name << std::hexfloat << " " << Small;
