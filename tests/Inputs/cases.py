@@ -15,7 +15,9 @@ each COLUMN is one expectation of it, run in the order written. Lines
 set what the lines below them take, until the next such line:
   levels: the optimisation levels of the verdict, script and horn
           columns, "O0" (-O0 -Xclang -disable-O0-optnone: clang's module as
-          written, open to opt), "O1", "O2"... (default: O1);
+          written, open to opt), "O1", "O2"... (default: O1), each followed
+          by "+PASSES" for an opt-19 pipeline run on the module after clang
+          ("O0+mem2reg");
   quelmar: quelmar's options of the verdict column (after --smt2);
   native: clang's options of the native build (default: -O1);
   inputs: the arguments of the native run (native.c's --all or --fork and
@@ -77,7 +79,10 @@ ASAN = re.compile(r"ERROR: AddressSanitizer: [a-z -]+")
 
 
 def level_options(name):
-    return LEVELS.get(name, ["-" + name])
+    """clang's options of a level, and --opt=PASSES for each pipeline of
+    opt-19 after it ("O0+mem2reg")."""
+    level, *passes = name.split("+")
+    return LEVELS.get(level, ["-" + level]) + ["--opt=" + p for p in passes]
 
 
 def pattern(text):
@@ -131,7 +136,9 @@ class Table:
         replays = [l for l in lines if l.startswith("replay")]
         ok = solvers == ["z3: " + answer, "cvc5: " + answer, "verdict: " + answer] and r.returncode == 0
         if answer == "sat":
-            ok = ok and bool(replays) and all(": warn reached " in l for l in replays)
+            # The replayed run, and the program's own run on its calls.
+            ok = ok and len(replays) == (2 if replay.translated(quelmar) else 1) and all(
+                ": warn reached " in l for l in replays)
             if replay_run is not None:
                 # The first replay runs the same function as the last.
                 function = re.match(r"\((\w+)[,)]", replay_run)
@@ -147,7 +154,9 @@ class Table:
 
     def script(self, where, flags, level, quelmar, answer, tag):
         ll, smt2 = "%s.%s.ll" % (self.prefix, tag), "%s.%s.smt2" % (self.prefix, tag)
-        replay.compile_program(self.program, self.include, ll, flags + level_options(level), [])
+        options = flags + level_options(level)
+        replay.compile_program(self.program, self.include, ll, [o for o in options if not o.startswith("--opt=")],
+                               [o[len("--opt="):] for o in options if o.startswith("--opt=")])
         q = run(["quelmar", "--smt2", ll, "-o", smt2] + quelmar)
         if q.returncode != 0:
             self.expect(where, False, answer, "quelmar failed (status %d):%s" % (q.returncode, shown(q.stderr)))
