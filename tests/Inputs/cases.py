@@ -50,9 +50,13 @@ Columns:
       that native build, run once on INPUTS (built with
       -fsanitize=address), ends in a crash whose AddressSanitizer report
       reads "ERROR: AddressSanitizer: TEXT...".
-  check QUELMAR-CHECK OPTIONS => SAFE|VIOLATION|UNKNOWN
-      quelmar-check on the program with FLAGS and these options: its first
-      line starts with the verdict and its status is 0, 10 or 2.
+  check QUELMAR-CHECK OPTIONS => LINE; LINE; ...
+      quelmar-check on the program with FLAGS and these options prints
+      these lines (their leading blanks aside) and no more, and ends with
+      the status of its verdict, the first word of the first line (SAFE 0,
+      VIOLATION 10, UNKNOWN 2). A LINE "..." stands for any lines up to
+      the one that the next LINE matches (or to the end); "... not TEXT"
+      for lines none of which holds TEXT.
 
 In RUN, LINE and TEXT, {{REGEX}} stands for what the regular expression
 matches and [[#]] for a number, as FileCheck writes them; the rest is
@@ -210,12 +214,34 @@ class Table:
         self.expect(where, ok, "a crash, ERROR: AddressSanitizer: %s" % text,
                     "status %d, %s" % (r.returncode, m.group(0) if m else "no sanitizer report"))
 
-    def check(self, where, flags, options, answer):
-        r = run(["quelmar-check"] + flags + [self.program] + options, timeout=900)
-        first = (r.stdout.splitlines() or [""])[0]
-        ok = first.startswith(answer + " ") or first.startswith(answer + ":")
-        self.expect(where, ok and r.returncode == CHECK_STATUS[answer], "%s, status %d" % (
-            answer, CHECK_STATUS[answer]), "status %d:%s" % (r.returncode, shown(r.stdout)))
+    def check(self, where, flags, options, expected, tag):
+        work = "%s.%s.check" % (self.prefix, tag)
+        os.makedirs(work, exist_ok=True)
+        r = run(["quelmar-check"] + flags + [os.path.abspath(self.program)] + options, cwd=work, timeout=900)
+        status = CHECK_STATUS.get(re.split(r"[ :]", expected[0])[0])
+        ok = r.returncode == status and follows(expected, [l.strip() for l in r.stdout.splitlines()])
+        self.expect(where, ok, "status %s and the lines:%s" % (status, shown("\n".join(expected))),
+                    "status %d:%s" % (r.returncode, shown(r.stdout, 40)))
+
+
+def follows(expected, lines):
+    """Whether lines are the expected ones, "..." skipping lines."""
+    at = 0
+    for k, e in enumerate(expected):
+        if e == "..." or e.startswith("... not "):
+            banned = e[len("... not "):] if e != "..." else None
+            rest = expected[k + 1:]
+            # The lines skipped end where the next expected line matches.
+            end = len(lines) if not rest else next((j for j in range(at, len(lines)) if matches(rest[0], lines[j])),
+                                                    None)
+            if end is None or (banned and any(re.search(pattern(banned), l) for l in lines[at:end])):
+                return False
+            at = end
+        elif at < len(lines) and matches(e, lines[at]):
+            at += 1
+        else:
+            return False
+    return at == len(lines)
 
 
 def head_and_value(column):
@@ -269,8 +295,8 @@ def main():
                              [l.strip() for l in value.split(";")])
             elif kind == "crash" and value is not None:
                 table.crash(where, native, flags, words[1:], value)
-            elif kind == "check" and value in CHECK_STATUS:
-                table.check(where, flags, words[1:], value)
+            elif kind == "check" and value is not None:
+                table.check(where, flags, words[1:], [l.strip() for l in value.split("; ")], "%d.%d" % (number, c))
             else:
                 sys.exit("%s:%d: column %d is not one this table knows: %s" % (program, number, c, column))
     for f in table.failures:
