@@ -24,15 +24,21 @@ set what the lines below them take, until the next such line:
           the ranges of the inputs).
 
 Columns:
-  unsat
-  sat [=> RUN]
-      verdict.py (quelmar --smt2 with the quelmar options, then z3 and cvc5)
-      at each level: both solvers give that answer, and verdict.py ends
+  unsat [OPTIONS]
+  sat [OPTIONS] [=> RUN]
+  sat [OPTIONS] => RUN; RUN
+      verdict.py (quelmar --smt2 with the quelmar options and OPTIONS, then
+      z3 and cvc5) at each level: both solvers give that answer, and
+      verdict.py ends
       with status 0, so after a sat the model replayed as a run of the
       module, the run of the program on the replayed calls (when the
       options translate the module: --entry, --svcomp, --unwind) and the
       harness that quelmar --explain writes all reach the warn. With RUN,
-      the last replay line must read "warn reached RUN".
+      the last replay line must read "warn reached RUN" (and the first be
+      a run of the same function); with two, each replay line its own.
+      With --unwind-check among the options the question is whether a run
+      goes beyond the bounds: no replay, and RUN is matched by the cuts
+      that z3's model reaches ("cuts reached: RUN").
   script QUELMAR OPTIONS => sat|unsat
       the program compiled at each level as verdict.py compiles it,
       translated with quelmar --smt2 and these options (not those of
@@ -45,7 +51,8 @@ Columns:
   native [ARGS] => LINE; LINE; ...
       the program built natively with tests/Inputs/native.c (clang-19 with
       the native options, -Dmain=program and FLAGS) and run with ARGS
-      (default: the inputs of "inputs:"): it prints exactly these lines.
+      (default: the inputs of "inputs:"): it prints these lines and no
+      more ("..." as in a check column).
   crash INPUTS => TEXT
       that native build, run once on INPUTS (built with
       -fsanitize=address), ends in a crash whose AddressSanitizer report
@@ -139,20 +146,31 @@ class Table:
         solvers = [l for l in lines if l.startswith(("z3: ", "cvc5: ", "verdict: "))]
         replays = [l for l in lines if l.startswith("replay")]
         ok = solvers == ["z3: " + answer, "cvc5: " + answer, "verdict: " + answer] and r.returncode == 0
+        if "--unwind-check" in quelmar:
+            # A run beyond the bounds: the cuts it reaches, no replay.
+            cuts = [l[len("cuts reached: "):] for l in lines if l.startswith("cuts reached: ")]
+            if answer == "sat":
+                ok = ok and len(cuts) == 1 and (replay_run is None or matches(replay_run[0], cuts[0]))
+            expected = answer if answer == "unsat" or replay_run is None else "sat, cuts reached: " + replay_run[0]
+            self.expect(where, ok and not replays, expected, "status %d, verdict.py printed:%s" % (
+                r.returncode, shown(r.stdout)))
+            return
         if answer == "sat":
             # The replayed run, and the program's own run on its calls.
             ok = ok and len(replays) == (2 if replay.translated(quelmar) else 1) and all(
                 ": warn reached " in l for l in replays)
-            if replay_run is not None:
+            runs = [l.split(": warn reached ", 1)[1] for l in replays if ": warn reached " in l]
+            if replay_run is not None and len(replay_run) > 1:
+                ok = ok and len(runs) == len(replay_run) and all(matches(e, l) for e, l in zip(replay_run, runs))
+            elif replay_run is not None:
                 # The first replay runs the same function as the last.
-                function = re.match(r"\((\w+)[,)]", replay_run)
-                first = replays[0].split(": warn reached ", 1)[1]
-                ok = ok and matches(replay_run, replays[-1].split(": warn reached ", 1)[1]) and (
-                    function is None or re.match(r"\(%s[,)]" % function.group(1), first) is not None)
+                function = re.match(r"\((\w+)[,)]", replay_run[0])
+                ok = ok and matches(replay_run[0], runs[-1]) and (
+                    function is None or re.match(r"\(%s[,)]" % function.group(1), runs[0]) is not None)
         elif replays:
             ok = False
         expected = answer if answer == "unsat" else "sat, the replays reaching the warn%s" % (
-            "" if replay_run is None else " (the last: warn reached %s)" % replay_run)
+            "" if replay_run is None else ": %s" % "; ".join(replay_run))
         self.expect(where, ok, expected, "status %d, verdict.py printed:%s%s" % (
             r.returncode, shown(r.stdout), shown(r.stderr) if r.returncode else ""))
 
@@ -198,9 +216,7 @@ class Table:
         if exe is None:
             return
         r = run([exe] + args, timeout=600)
-        lines = r.stdout.splitlines()
-        ok = r.returncode == 0 and len(lines) == len(expected) and all(
-            matches(e, l) for e, l in zip(expected, lines))
+        ok = r.returncode == 0 and follows(expected, r.stdout.splitlines())
         self.expect(where, ok, "the native runs (%s) to print:%s" % (" ".join(args), shown("\n".join(expected))),
                     "status %d:%s" % (r.returncode, shown(r.stdout)))
 
@@ -278,9 +294,10 @@ def main():
             where = "%s:%d: case '%s', column %d (%s)" % (os.path.basename(program), number, columns[0].strip(), c,
                                                           head.split()[0] if head else "")
             kind = words[0] if words else ""
-            if kind in ("sat", "unsat") and len(words) == 1:
+            if kind in ("sat", "unsat"):
+                runs = None if value is None else [v.strip() for v in value.split("; ")]
                 for level in levels:
-                    table.verdict("%s at %s" % (where, level), flags, level, quelmar, kind, value,
+                    table.verdict("%s at %s" % (where, level), flags, level, quelmar + words[1:], kind, runs,
                                   "%d.%d.%s" % (number, c, level))
             elif kind == "script" and value in ("sat", "unsat"):
                 for level in levels:
