@@ -268,7 +268,9 @@ def head_and_value(column):
 
 
 def main():
-    program, include, prefix = sys.argv[1:4]
+    if len(sys.argv) != 4:
+        sys.exit(__doc__.split("\n\n")[1])
+    program, include, prefix = sys.argv[1:]
     table = Table(program, include, prefix)
     settings = {"levels": "O1", "quelmar": "", "native": "-O1", "inputs": ""}
     lines = 0

@@ -25,7 +25,7 @@
 // expected answers of the bounded cases (BUG: the first warn after 13
 // inputs, six rounds up; the others: none).
 // Native runs, then each verdict with z3 and with cvc5.
-// RUN: %cases %s
+// RUN: %cases
 // CASES: inputs: --all 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1
 // CASE: -DSAFE | native => {{[0-9]+}} runs, 0 reach a warn
 // CASE: -DBUG | native => warn after 13 inputs: 1 runs, the first 1 1 1 1 1 1 1 1 1 1 1 1 0; warn after 15 inputs: 1 runs, the first 1 0 1 1 1 1 1 1 1 1 1 1 1 1 0; {{[0-9]+}} runs, 2 reach a warn

@@ -16,7 +16,7 @@
 // follow the overflow warns of an unwound entry yet): the twin's overflow
 // is found; the program's is not within the bound, and a run goes beyond
 // it.
-// RUN: %cases %s
+// RUN: %cases
 // CASES: native: -O1 -fsanitize=signed-integer-overflow -fsanitize-trap=all
 // CASES: quelmar: --svcomp --check-overflow
 // CASES: levels: O1 O2 O0+mem2reg

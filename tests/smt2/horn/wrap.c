@@ -14,7 +14,7 @@
 // The twin's loop tests first (its header reads the input), so its four
 // passes arrive at the header five times: --unwind 5 finds the warn, and
 // --unwind 4 does not.
-// RUN: %cases %s
+// RUN: %cases
 // CASES: quelmar: --svcomp
 // CASES: levels: O1 O2 O0+mem2reg
 // CASE: | native --all 0:3 -1:1 -1:1 -1:1 -1:1 -1:1 -1:1 => 252 runs, 0 reach a warn | horn => safe exact

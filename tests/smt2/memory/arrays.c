@@ -11,7 +11,7 @@
 // a process of its own (the global keeps its contents).
 //
 // At -O1 and at -O0 (every local in memory), the same verdicts.
-// RUN: %cases %s
+// RUN: %cases
 // CASES: inputs: --fork -1:4 -1:4 0:50
 // CASES: quelmar: --entry main
 // CASES: levels: O1 O0

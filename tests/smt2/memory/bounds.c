@@ -14,7 +14,7 @@
 // bytes before it).
 // The verdict at -O1 and -O0, following main's calls with its loop unwound
 // 5 times; with --check-memory, the script alone (the load is a warn).
-// RUN: %cases %s
+// RUN: %cases
 // CASES: native: -O1 -fsanitize=address
 // CASES: quelmar: --entry main --unwind 5
 // CASES: levels: O1 O0

@@ -15,7 +15,7 @@
 // own: the sanitizer stops the run at each fault (the runs with c == 1 in
 // cases 1 to 4 crash), and names the fault (lit has it abort). The verdict
 // at -O1 and at -O0, following main's calls; each sat replayed.
-// RUN: %cases %s
+// RUN: %cases
 // CASES: native: -O1 -fsanitize=address
 // CASES: inputs: --fork -1:2
 // CASES: quelmar: --entry main

@@ -12,7 +12,7 @@
 //
 // The loops make 3 passes (with -DSIZE up to 4): at -O0 their tests are
 // reached once more.
-// RUN: %cases %s
+// RUN: %cases
 // CASES: inputs: --all 3:5 3:5 3:5 -1:3
 // CASES: quelmar: --entry main --unwind 4
 // CASES: levels: O1 O0

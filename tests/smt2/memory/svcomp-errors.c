@@ -25,7 +25,7 @@
 // Each case under --svcomp, with --check-memory, and under LLVM's meaning
 // (--entry main --warn-on reach_error); where the run exists natively, its
 // verdict too, replayed.
-// RUN: %cases %s
+// RUN: %cases
 // CASES: quelmar: --svcomp
 // CASES: levels: O0
 // CASE: -fno-inline -DNULLREAD | script --svcomp => sat | script --svcomp --check-memory => sat | script --entry main --warn-on reach_error => unsat

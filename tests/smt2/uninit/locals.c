@@ -41,7 +41,7 @@
 // and heap blocks, which clang keeps in memory there (it folds a scalar
 // local never written to undef before quelmar sees it: the prepare stage's
 // __quelmar_uninit calls are for that, tests in uninit-call.test).
-// RUN: %cases %s
+// RUN: %cases
 // CASES: levels: O0
 // CASE: -fno-inline -DLOCAL -DZERO | script --svcomp => sat | script --svcomp --uninit undef => sat
 // CASE: -fno-inline -DLOCAL -DPATTERN | script --svcomp => sat | script --svcomp --uninit undef => sat

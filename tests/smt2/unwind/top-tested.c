@@ -24,7 +24,7 @@
 // 42. The model may have a value for the loop's input, which the run never
 // reads (at -O1 the input has no symbol, its result being unused: the
 // replay notes it gives 0).
-// RUN: %cases %s
+// RUN: %cases
 // CASES: native: -O0
 // CASES: inputs: --all -6:4 41:42 41:42 41:42 41:42
 // CASES: levels: O1
