@@ -1,13 +1,17 @@
 //===- SMT2Backend.h - The SMT-LIB 2 benchmark writer -----------*- C++ -*-===//
 //
-// SMT2Backend writes a QF_BV script with LLVM's meaning for loop-free
-// functions, undefined behaviour ending a run: integers are bit-vectors of
-// their width, i1 is Bool, poison is exact, control flows along the edges a
-// run takes, and the goal holds when, in some function, a run reaches a
+// SMT2Backend writes an SMT-LIB 2 script (QF_BV, QF_ABV with memory,
+// QF_BVFP with floating point, ALL with both) with LLVM's meaning for
+// loop-free functions, undefined behaviour ending a run: integers are
+// bit-vectors of their width, i1 is Bool, poison is exact, each object's
+// memory is an array of bytes, floating point is SMT-LIB's FloatingPoint
+// theory, control flows along the edges a run takes, and the goal holds
+// when, in some function (with --entry, in the entry), a run reaches a
 // verif_warn call and no verif_stop call before it ends. Whatever is not
-// modelled (memory, floating point, other calls' results) is a fresh
-// unconstrained symbol per instruction, and the script's head lists each
-// such approximation. All state lives in the writer object.
+// modelled exactly (calls not followed, fast-math flags, intrinsics without
+// an encoding, ...) is a fresh unconstrained symbol per instruction; the
+// script's head lists each such approximation, and what the script does
+// not follow. All state lives in the writer object.
 //
 //===----------------------------------------------------------------------===//
 
