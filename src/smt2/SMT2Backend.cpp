@@ -143,12 +143,13 @@ bool SMT2Backend::write(Module &M) {
 
   // The body comes first: the list of what it approximates heads it.
   ChunkedBuffer BodyOut;
+  ScriptText Body(BodyOut);
   std::vector<Approximation> Approximations;
   const DataLayout &DL = M.getDataLayout();
   CheckWarns Added;
   ScriptTheories Uses;
   for (FunctionPlan &Plan : Plans) {
-    Uses |= encodeFunction(BodyOut, Names, DL, Markers, Options, Added, Plan,
+    Uses |= encodeFunction(Body, Names, DL, Markers, Options, Added, Plan,
                            Approximations);
     Plan.Warns.insert(Plan.Warns.end(), Added.Symbols.begin(),
                       Added.Symbols.end());

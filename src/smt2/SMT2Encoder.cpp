@@ -139,7 +139,7 @@ std::optional<std::string> SMT2Function::sortOf(Type *T) const {
 unsigned SMT2Function::widthOf(Type *T) const { return scalarWidth(T, DL); }
 
 void SMT2Function::declare(const std::string &Name, const std::string &Sort) {
-  Out << "(declare-fun " << Name << " () " << Sort << ")\n";
+  Out.declare(Name, Sort);
 }
 
 std::string SMT2Function::declareFresh(const std::string &Sort) {
@@ -160,7 +160,7 @@ std::string SMT2Function::name(const std::string &Expr, std::string Name) {
   if (Name.empty())
     Name = Names.fresh();
   flushDeclarations();
-  Out << "(define-fun " << Name << " () Bool " << Expr << ")\n";
+  Out.define(Name, "Bool", Expr);
   return Name;
 }
 
@@ -206,8 +206,7 @@ std::string SMT2Function::bvOperand(Value *V) {
 
 void SMT2Function::define(Instruction &I, const std::string &Expr) {
   flushDeclarations();
-  Out << "(define-fun " << Names.value(&I) << " () " << *termSort(I.getType())
-      << " " << Expr << ")\n";
+  Out.define(Names.value(&I), *termSort(I.getType()), Expr);
 }
 
 bool SMT2Function::leaveArbitrary(Instruction &I) {
@@ -244,8 +243,8 @@ ScriptTheories SMT2Function::encode(const FunctionPlan &Plan,
   F = Plan.F;
   Names.startFunction(*F, Plan.Index);
   Reachable.insert(Plan.Order.begin(), Plan.Order.end());
-  Out << "; function " << Plan.Index << ": " << printableText(F->getName())
-      << "\n";
+  Out.comment("function " + std::to_string(Plan.Index) + ": " +
+              printableText(F->getName()));
   for (Argument &A : F->args())
     if (std::optional<std::string> Sort = termSort(A.getType()))
       declare(Names.argument(&A), *Sort);
@@ -258,7 +257,7 @@ ScriptTheories SMT2Function::encode(const FunctionPlan &Plan,
     EndedByCall = false;
     std::string Reached =
         B == &F->getEntryBlock() ? "true" : disjunction(Incoming[B]);
-    Out << "(define-fun " << Alive << " () Bool " << Reached << ")\n";
+    Out.define(Alive, "Bool", Reached);
     joinMemory();
     for (Instruction &I : *B) {
       Current = Visited = &I;
@@ -728,12 +727,11 @@ void SMT2Function::checkWarn(const char *Prefix, unsigned Number,
   raw_string_ostream OS(Text);
   I.print(OS);
   flushDeclarations();
-  Out << "; " << Symbol << ": " << What << " in '"
-      << printableText(F->getName())
-      << "': " << printableText(StringRef(OS.str()).ltrim()) << "\n";
+  Out.comment(Symbol + ": " + What + " in '" + printableText(F->getName()) +
+              "': " + printableText(StringRef(OS.str()).ltrim()));
   std::string Now = alive();
   std::string Expr = Cond == "true" ? Now : app("and", Now, Cond);
-  Out << "(define-fun " << Symbol << " () Bool " << Expr << ")\n";
+  Out.define(Symbol, "Bool", Expr);
   Warns.Symbols.push_back(Symbol);
 }
 
@@ -832,8 +830,7 @@ void SMT2Function::addEdges(
     std::string Guard = Now;
     if (Cond != "true") {
       Guard = Names.fresh();
-      Out << "(define-fun " << Guard << " () Bool (and " << Now << " " << Cond
-          << "))\n";
+      Out.define(Guard, "Bool", "(and " + Now + " " + Cond + ")");
     }
     EdgeGuards[{Block, Target}] = Guard;
     Incoming[Target].push_back(Guard);
@@ -1176,11 +1173,12 @@ void SMT2Function::visitCallBase(CallBase &I) {
     // that a model shows which cuts its run reaches.
     std::string Now = alive();
     flushDeclarations();
-    if (Mark->Kind == CallKind::Cut)
-      Out << "(declare-fun " << *Mark << " () Bool)\n(assert (= " << *Mark
-          << " " << Now << "))\n";
-    else
-      Out << "(define-fun " << *Mark << " () Bool " << Now << ")\n";
+    std::string Symbol = Mark->symbol();
+    if (Mark->Kind == CallKind::Cut) {
+      Out.declare(Symbol, "Bool");
+      Out.assertion("(= " + Symbol + " " + Now + ")");
+    } else
+      Out.define(Symbol, "Bool", Now);
     // A function taken as a marker by name may return a value: an input,
     // even where it is one of the C library's.
     leaveArbitrary(I);
@@ -1262,7 +1260,7 @@ void printApproximation(raw_ostream &OS, const Approximation &A) {
 }
 
 ScriptTheories
-encodeFunction(raw_ostream &Out, SMT2Names &Names, const DataLayout &DL,
+encodeFunction(ScriptSink &Out, SMT2Names &Names, const DataLayout &DL,
                const MarkerNumbering &Markers, const SMT2Options &Options,
                CheckWarns &Warns, const FunctionPlan &Plan,
                std::vector<Approximation> &Approximate,

@@ -12,6 +12,7 @@
 #define QUELMAR_SMT2ENCODER_H
 
 #include "smt2/SMT2Plan.h"
+#include "smt2/SMT2Script.h"
 
 #include "llvm/ADT/ArrayRef.h"
 #include "llvm/ADT/DenseMap.h"
@@ -203,14 +204,14 @@ bool carriesBytes(const llvm::Value *V);
 bool worksOnHeap(const llvm::CallBase &Call,
                  const llvm::TargetLibraryInfo &TLI);
 
-/// Writes the definitions of Plan's function to Out, its warns of the
+/// Hands the commands of Plan's function to Out, its warns of the
 /// checks into Warns.Symbols, and appends its approximations to Approximate,
 /// ordered by block and instruction. Returns the theories the definitions
 /// use. With Reported, also the terms of the values Report, each as its
 /// use by the instruction paired with it would read it (an argument, a
 /// value that reaches a return), in order, with whatever they need
 /// declared. With Frame, the memory is framed so.
-ScriptTheories encodeFunction(llvm::raw_ostream &Out, SMT2Names &Names,
+ScriptTheories encodeFunction(ScriptSink &Out, SMT2Names &Names,
                               const llvm::DataLayout &DL,
                               const MarkerNumbering &Markers,
                               const SMT2Options &Options, CheckWarns &Warns,

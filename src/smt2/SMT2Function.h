@@ -111,7 +111,7 @@ enum class LibKind { Malloc, Calloc, Realloc, Free, Copy, Move, Set, Quiet };
 
 class SMT2Function : public InstVisitor<SMT2Function> {
 public:
-  SMT2Function(raw_ostream &Out, SMT2Names &Names, const DataLayout &DL,
+  SMT2Function(ScriptSink &Out, SMT2Names &Names, const DataLayout &DL,
                const MarkerNumbering &Markers, const SMT2Options &Checks,
                CheckWarns &Warns, std::vector<Approximation> &Approximate,
                MemoryFrame *Frame = nullptr)
@@ -579,7 +579,7 @@ private:
   std::string lineText(const ListLine &L);
   void handOverApproximations(const FunctionPlan &Plan);
 
-  raw_ostream &Out;
+  ScriptSink &Out;
   SMT2Names &Names;
   const DataLayout &DL;
   const MarkerNumbering &Markers;

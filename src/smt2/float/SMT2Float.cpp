@@ -274,7 +274,7 @@ void SMT2Function::defineFloat(Instruction &I, const FloatFormat &Fmt,
   if (!Fmt.X87)
     declare(R, Sort);
   std::string AsFloat = "(" + Fmt.toFP() + " " + R + ")";
-  Out << "(assert (= " << AsFloat << " " << Term << "))\n";
+  Out.assertion("(= " + AsFloat + " " + Term + ")");
   if (MayBeNaN) {
     // A NaN result has any sign, and the payload of LangRef's choices.
     unsigned N = Fmt.Significand - 1;
@@ -294,7 +294,7 @@ void SMT2Function::defineFloat(Instruction &I, const FloatFormat &Fmt,
     }
     std::string Any = disjunction(Choices);
     flushDeclarations(); // an undef operand's own symbols
-    Out << "(assert (=> (fp.isNaN " << AsFloat << ") " << Any << "))\n";
+    Out.assertion("(=> (fp.isNaN " + AsFloat + ") " + Any + ")");
   }
   if (!Fmt.X87)
     return;

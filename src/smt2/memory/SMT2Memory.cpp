@@ -387,7 +387,7 @@ void SMT2Function::placeObject(unsigned K, const std::string &Reached) {
   std::string All = conjunction(Holds);
   if (!Reached.empty() && Reached != "true")
     All = app("=>", Reached, All);
-  Out << "(assert " << All << ")\n";
+  Out.assertion(All);
   O.Placed = true;
 }
 
@@ -709,7 +709,7 @@ SMT2Function::readBytes(Value *Ptr, const std::string &P, uint64_t N,
                                                           : NoArray;
       if (!First.empty()) {
         flushDeclarations();
-        Out << "(assert (not (select " << First << " " << Index << ")))\n";
+        Out.assertion("(not (select " + First + " " + Index + "))");
       }
       std::string Byte = "(select " + Array + " " + Index + ")";
       if (What == Facet::Value && O >= 0 && !S.Init[O].empty()) {
@@ -717,7 +717,7 @@ SMT2Function::readBytes(Value *Ptr, const std::string &P, uint64_t N,
         // own.
         if (const std::string &First = NoInit[O]; !First.empty()) {
           flushDeclarations();
-          Out << "(assert (not (select " << First << " " << Index << ")))\n";
+          Out.assertion("(not (select " + First + " " + Index + "))");
         }
         Byte = ite("(select " + S.Init[O] + " " + Index + ")", Byte,
                    Objects[O].Zero ? std::string("#x00")
@@ -781,7 +781,7 @@ std::string SMT2Function::defineArray(const std::string &Sort,
                                       const std::string &Expr) {
   std::string Name = Names.memory();
   flushDeclarations();
-  Out << "(define-fun " << Name << " () " << Sort << " " << Expr << ")\n";
+  Out.define(Name, Sort, Expr);
   return Name;
 }
 
@@ -1184,11 +1184,11 @@ void SMT2Function::startMemory(const FunctionPlan &Plan) {
     if (Bytes.empty())
       continue;
     flushDeclarations();
-    Out << "(assert (and";
+    std::string All = "(and";
     for (const auto &[Offset, Byte] : Bytes)
-      Out << " (= (select " << Memory.Bytes[K] << " " << pointerLiteral(Offset)
-          << ") " << Byte << ")";
-    Out << "))\n";
+      All += " (= (select " + Memory.Bytes[K] + " " + pointerLiteral(Offset) +
+             ") " + Byte + ")";
+    Out.assertion(All + ")");
   }
   Current = Visited = nullptr;
 }
@@ -1201,8 +1201,7 @@ bool carriesBytes(const Value *V) {
 void SMT2Function::declareFirstFlags(const std::string &Name) {
   flushDeclarations();
   if (Frame)
-    Out << "(define-fun " << Name << " () " << ShadowSort << " ((as const "
-        << ShadowSort << ") false))\n";
+    Out.define(Name, ShadowSort, "((as const " + ShadowSort + ") false)");
   else
     declare(Name, ShadowSort);
 }
