@@ -101,7 +101,7 @@ def pattern(text):
     out = []
     for part in re.split(r"(\{\{.*?\}\}|\[\[#\]\])", text):
         if part == "[[#]]":
-            out.append(r"-?[0-9]+")
+            out.append(r"[0-9]+")
         elif part.startswith("{{") and part.endswith("}}"):
             out.append("(?:%s)" % part[2:-2])
         else:
