@@ -29,6 +29,7 @@ import hashlib
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -38,6 +39,7 @@ REPO = os.path.dirname(HERE)
 CLANG = "clang-19"
 Z3 = "z3"
 TIMEOUT = 120
+TMP = None
 
 # The same leniency as the verdicts script: old C compiles.
 LENIENT = ["-w", "-Wno-error=implicit-function-declaration",
@@ -150,7 +152,7 @@ def runs_of(d, modules):
         modes = PLAIN_MODES + (ENTRY_MODES if has_main(m) else [])
         for name, flags in modes:
             key = base + " " + name
-            out = os.path.join(d, "tmp", key.replace(" ", "@") + ".out")
+            out = os.path.join(TMP, key.replace(" ", "@") + ".out")
             prep = out + ".ll"
             runs.append((key, ["QUELMAR", m, "-o", out, "--prepared", prep] + flags, [out, prep],
                          (m, flags) if name == EXPLAINED else None))
@@ -168,7 +170,7 @@ def explain_runs(d, runs):
         if keep is None or not os.path.exists(model_path(d, key)):
             continue
         m, flags = keep
-        base = os.path.join(d, "tmp", key.replace(" ", "@"))
+        base = os.path.join(TMP, key.replace(" ", "@"))
         harness, witness = base + ".harness.c", base + ".witness.yml"
         extra.append((key + " explain", ["QUELMAR", m, "--explain", model_path(d, key), "--harness", harness,
                                          "--witness", witness] + flags, [harness, witness], None))
@@ -193,14 +195,14 @@ def execute(quelmar, runs, keep_models, d):
                 except subprocess.TimeoutExpired:
                     pass
         digest, status = digest_run(cmd, files)
-        if isinstance(status, int) and status < 0:
-            # Killed (by the kernel, short of memory with many runs at once):
-            # once more on its own.
-            digest, status = digest_run(cmd, files)
-        return key, digest
+        return key, digest, isinstance(status, int) and status < 0
 
     with concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
-        return dict(pool.map(one, runs))
+        done = list(pool.map(one, runs))
+    # A run killed by a signal (the kernel's, short of memory with many
+    # large runs at once: some scripts are gigabytes) runs again alone.
+    by_key = {run[0]: run for run in runs}
+    return dict(one(by_key[key])[:2] if killed else (key, digest) for key, digest, killed in done)
 
 
 def main():
@@ -212,7 +214,17 @@ def main():
     a = p.parse_args()
     quelmar = os.path.abspath(a.quelmar)
     d = os.path.abspath(a.dir)
-    os.makedirs(os.path.join(d, "tmp"), exist_ok=True)
+    # The files of the runs go to a folder of this run's own, so that
+    # compares of several builds may run at once.
+    global TMP
+    TMP = tempfile.mkdtemp(prefix="identity-")
+    try:
+        return act(a, quelmar, d)
+    finally:
+        shutil.rmtree(TMP, ignore_errors=True)
+
+
+def act(a, quelmar, d):
     if a.action == "snapshot":
         os.makedirs(os.path.join(d, "models"), exist_ok=True)
         modules = gather_modules(d, a.svcomp)

@@ -232,6 +232,7 @@ bool SMT2Function::isInput(const Instruction &I) const {
   // output functions return (a count, or EOF where the output fails) and
   // whether they return are the environment's.
   auto &Call = cast<CallBase>(I);
+  const TargetLibraryInfo *TLI = Mem.libraryInfo();
   if (!TLI || !isLibraryFunction(*directCallee(Call), *TLI))
     return true;
   return libraryKind(Call) == LibKind::Quiet;
@@ -266,8 +267,7 @@ ScriptTheories SMT2Function::encode(const FunctionPlan &Plan,
       else
         visit(I);
     }
-    if (UsesArrays)
-      MemoryAtEnd[B] = Memory;
+    Mem.endBlock(B);
   }
   if (Reported) {
     for (auto [V, User] : Report) {
@@ -279,7 +279,7 @@ ScriptTheories SMT2Function::encode(const FunctionPlan &Plan,
   if (Frame)
     handOverMemory();
   handOverApproximations(Plan);
-  Theories.Arrays = UsesArrays;
+  Theories.Arrays = Mem.usesArrays();
   return Theories;
 }
 
@@ -495,7 +495,7 @@ void SMT2Function::poisonOperands(Instruction &I,
                                   SmallVectorImpl<Value *> &Ops) {
   // The operands whose poison poisonOfInstruction asks for.
   if (isa<FreezeInst>(I) || isa<LoadInst>(I) || isa<AllocaInst>(I) ||
-      HeapIndex.count(&I) || layoutOf(I.getType()) || ScalarParts.count(&I))
+      Mem.isHeapBlock(&I) || layoutOf(I.getType()) || ScalarParts.count(&I))
     return;
   if (std::optional<FloatOperation> Op = floatOperation(I)) {
     Ops.append(Op->Args.begin(), Op->Args.end());
@@ -638,7 +638,7 @@ std::string SMT2Function::poisonOfInstruction(Instruction &I) {
 }
 
 std::string SMT2Function::poisonOfOperation(Instruction &I) {
-  if (isa<FreezeInst>(I) || isa<AllocaInst>(I) || HeapIndex.count(&I))
+  if (isa<FreezeInst>(I) || isa<AllocaInst>(I) || Mem.isHeapBlock(&I))
     return "false";
   if (layoutOf(I.getType()))
     return disjunction(leafPoison(&I));

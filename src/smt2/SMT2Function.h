@@ -2,7 +2,7 @@
 //
 // The state of the encoding of one function, shared by the units that
 // encode its kinds of instructions: values, poison and the run
-// (SMT2Encoder.cpp), memory and its objects (SMT2Memory.cpp).
+// (SMT2Encoder.cpp), memory and its objects (memory/).
 //
 //===----------------------------------------------------------------------===//
 
@@ -12,6 +12,7 @@
 #include "smt2/SMT2Encoder.h"
 #include "smt2/SMT2Intrinsics.h"
 #include "smt2/SMT2Naming.h"
+#include "smt2/memory/Memory.h"
 
 #include "llvm/ADT/DenseMap.h"
 #include "llvm/ADT/DenseSet.h"
@@ -105,10 +106,6 @@ enum class FloatKind {
   Class,      ///< is.fpclass
 };
 
-/// What a library function does to memory: allocates, frees, copies, sets,
-/// or writes nothing the program can read.
-enum class LibKind { Malloc, Calloc, Realloc, Free, Copy, Move, Set, Quiet };
-
 class SMT2Function : public InstVisitor<SMT2Function> {
 public:
   SMT2Function(ScriptSink &Out, SMT2Names &Names, const DataLayout &DL,
@@ -140,7 +137,7 @@ public:
   void visitInsertElementInst(InsertElementInst &I);
   void visitShuffleVectorInst(ShuffleVectorInst &I);
   void visitInsertValueInst(InsertValueInst &I);
-  // Memory (SMT2Memory.cpp).
+  // Memory (memory/Instructions.cpp).
   void visitLoadInst(LoadInst &I);
   void visitStoreInst(StoreInst &I);
   void visitAllocaInst(AllocaInst &I);
@@ -368,185 +365,6 @@ private:
   DenseMap<const Value *, std::vector<CompositePart>> CompositeParts;
   DenseMap<const Value *, std::pair<Value *, size_t>> ScalarParts;
 
-  // Memory. Each object has an array from offsets to bytes, a version per
-  // store, joined at a block's entry like a phi; memory outside every
-  // object the script knows (reached through an argument) is one more
-  // array, from addresses. Every alloca, global, function whose address is
-  // used and heap block is an object with a symbolic base: non-null,
-  // aligned, within the address space and apart from every other object
-  // while both are live.
-  struct MemoryObject {
-    const Value *V;
-    std::string Base;
-    /// Its size as a term of the pointer width, and as a number when fixed.
-    std::string Size;
-    std::optional<uint64_t> FixedSize;
-    /// The index of its freed flag, for heap blocks; -1 otherwise.
-    int Heap = -1;
-    /// Whether its size is known, so that accesses to it can be checked.
-    bool Known = true;
-    /// Whether code outside the module may write it: a global seen from
-    /// outside, or an object whose address escapes.
-    bool Visible = true;
-    /// Whether its address may be known where the script cannot follow it
-    /// (outside the module, through memory or an integer): only then may a
-    /// pointer of unknown origin point into it.
-    bool Escapes = true;
-    /// Whether a byte never written reads as zero (a zero initialiser,
-    /// calloc) rather than as undef.
-    bool Zero = false;
-    /// Whether its base is declared: made where its instruction is.
-    bool Placed = false;
-  };
-  /// The memory at a point of the run: the bytes of each object and their
-  /// flags, the same for memory elsewhere (all written), and whether each
-  /// heap block has been freed.
-  struct MemoryState {
-    /// Per object: its bytes, which hold poison (empty while none does),
-    /// which have been written (empty: all of them, from the start).
-    std::vector<std::string> Bytes, Shadow, Init;
-    std::string Elsewhere, ElsewhereShadow;
-    std::vector<std::string> Freed;
-  };
-  /// Where an access may fall: objects, and -1 for memory elsewhere.
-  using Targets = std::vector<int>;
-  void startMemory(const FunctionPlan &Plan);
-  /// With a frame: a given state to start from, and the states handed over.
-  void startGivenMemory();
-  void handOverMemory();
-  /// Declares the first flags of an object (none holds poison, none is
-  /// written): free but where read, or false everywhere with a frame.
-  void declareFirstFlags(const std::string &Name);
-  /// The memory at the entry of the current block, from its edges.
-  void joinMemory();
-  /// Declares the base of object K, with its placement; when Reached is
-  /// not empty, the placement holds where the run reaches it.
-  void placeObject(unsigned K, const std::string &Reached);
-  /// The objects a pointer may point into, or none when that is not known.
-  const std::vector<unsigned> *objectsOf(const Value *Ptr);
-  /// Finds what pointers each object may hold, and so where the pointers
-  /// loaded from memory may point (a whole program only).
-  void analysePointers(const FunctionPlan &Plan);
-  /// Where an access through Ptr may fall.
-  Targets targetsOf(Value *Ptr);
-  /// The offset of P (the text of Ptr) in object K, plus Add.
-  std::string offsetIn(Value *Ptr, const std::string &P, unsigned K,
-                       uint64_t Add);
-  /// Whether the address P lies in object K.
-  std::string inObject(const std::string &P, unsigned K);
-  /// The condition that Len bytes at P lie in a live object that Ptr may
-  /// point into and that P is aligned to Alignment; none where it cannot
-  /// be told.
-  std::optional<std::string> accessDefined(Value *Ptr, const std::string &P,
-                                           uint64_t Len, uint64_t Alignment);
-  /// The run ends at I where the access is not defined (or may end, where
-  /// that cannot be told).
-  void checkAccess(Instruction &I, Value *Ptr, const std::string &P,
-                   uint64_t Len, uint64_t Alignment);
-  /// What is read of a byte: its value, whether it holds poison, whether
-  /// it has been written.
-  enum class Facet { Value, Poison, Written };
-  /// The bytes at Ptr + From + K for K < N, as terms of 8 bits (or
-  /// Bool), read from the state (At, or the current one).
-  std::vector<std::string> readBytes(Value *Ptr, const std::string &P,
-                                     uint64_t N, Facet What = Facet::Value,
-                                     const MemoryState *At = nullptr,
-                                     uint64_t From = 0);
-  /// Whether Ptr may point at bytes never written, in S.
-  bool mayBeUnwritten(Value *Ptr, const MemoryState &S);
-  /// The term of Width bits made of the bytes, in the data layout's order.
-  std::string joinBytes(const std::vector<std::string> &Bytes, unsigned Width);
-  /// Writes the bytes (with their poison, empty: none) at Ptr + K; they
-  /// are written bytes where Written does not say otherwise.
-  void writeBytes(Value *Ptr, const std::string &P,
-                  const std::vector<std::string> &Bytes,
-                  const std::vector<std::string> &Poison,
-                  const std::vector<std::string> *Written = nullptr);
-  /// The memory that I may write, in ways not modelled, is left free after
-  /// it: all but the objects whose address code outside cannot know.
-  void havocMemory(Instruction &I, Value *Ptr = nullptr);
-  /// Leaves the bytes of object O (memory elsewhere, for -1) free, and
-  /// their poison flags where they are kept; so are the written flags of
-  /// a zero-filled object, whose bytes would read as zero where they are
-  /// not set.
-  void freeBytes(int O);
-  /// Calls that touch memory: allocation, free, memory intrinsics and
-  /// library functions. Returns true when I is done.
-  bool memoryCall(CallBase &I);
-  bool heapCall(CallBase &I, LibKind Kind);
-  /// memcpy, memmove and memset of a constant length.
-  bool memoryRange(CallBase &I, LibKind Kind);
-  /// Frees the heap block at Ptr: undefined unless it is live or Ptr null.
-  void freeBlock(CallBase &I, Value *Ptr);
-  /// __quelmar_uninit(P, N): the N bytes at P become inputs of the run.
-  void uninitCall(CallBase &I);
-  /// The Len bytes at Ptr become inputs of the run, at I.
-  void makeInputs(Instruction &I, Value *Ptr, Value *Len);
-  /// The call of __quelmar_uninit that covers the whole object V right
-  /// where it is made, before anything can write it; null if none does.
-  const CallBase *uninitAtStart(const Value *V) const;
-
-  std::optional<LibKind> libraryKind(const CallBase &I) const;
-  /// Whether a call may write memory that the program can read, in ways
-  /// not modelled.
-  bool writesVisibleMemory(const CallBase &I) const;
-  /// The exact text of a constant expression, if it has one.
-  std::optional<std::string> constantTerm(const Constant *C);
-  /// The bytes of an initialiser at Offset.
-  void initialBytes(const Constant *C, uint64_t Offset,
-                    std::vector<std::pair<uint64_t, std::string>> &Bytes);
-  std::string poisonOfLoad(LoadInst &I);
-  /// Whether Len bytes at Offset of what I loads hold poison.
-  std::string poisonOfBytes(LoadInst &I, uint64_t Offset, uint64_t Len);
-  std::string poisonOfGEP(GetElementPtrInst &I);
-  /// The poison of a constant address in or out of its global's bounds.
-  std::optional<std::string> constantPoison(const Constant *C);
-  std::string address(const std::string &P, uint64_t K) const;
-  std::string pointerLiteral(uint64_t V) const;
-  std::string toPointerWidth(Value *V);
-  /// The constant and the other terms of the offset an address
-  /// computation adds, or none where it has no encoding.
-  std::optional<std::pair<llvm::APInt, std::vector<std::string>>>
-  gepOffset(const llvm::GEPOperator &GEP);
-  /// A new version of an array of the sort, defined as Expr.
-  std::string defineArray(const std::string &Sort, const std::string &Expr);
-
-  std::vector<MemoryObject> Objects;
-  DenseMap<const Value *, unsigned> ObjectIndex;
-  DenseMap<const Value *, std::optional<std::vector<unsigned>>> PointsTo;
-  /// Where each pointer loaded may point (none: anywhere).
-  DenseMap<const Value *, std::optional<std::vector<unsigned>>> LoadPointsTo;
-  /// Heap allocation calls of the function, with the index of their flag.
-  DenseMap<const Value *, unsigned> HeapIndex;
-  MemoryState Memory;
-  /// The state at the start, given (with a frame).
-  MemoryState StartState;
-  DenseMap<const BasicBlock *, MemoryState> MemoryAtEnd;
-  /// The state at each load, for its poison.
-  DenseMap<const Value *, MemoryState> StateAtLoad;
-  /// The first poison flags of each object (and of memory elsewhere, last),
-  /// declared when first needed: free but for the bytes read from them,
-  /// which hold none.
-  std::vector<std::string> NoPoison;
-  /// The first written flags of each object that starts unwritten.
-  std::vector<std::string> NoInit;
-  /// The calls of __quelmar_uninit that change nothing: their object's
-  /// bytes are inputs from its start.
-  DenseSet<const CallBase *> UninitAtStart;
-  const std::string NoArray;
-  /// Every object the function can reach is known: an address outside all
-  /// of them is outside memory.
-  bool ClosedWorld = false;
-  /// The address of a function escapes: code outside may call back and
-  /// write any object.
-  bool CallsBack = false;
-  /// The script reads or writes memory.
-  bool UsesArrays = false;
-  unsigned PointerWidth = 64;
-  std::string ArraySort, ShadowSort;
-  std::unique_ptr<TargetLibraryInfoImpl> TLII;
-  std::unique_ptr<TargetLibraryInfo> TLI;
-
   // Approximations. A place is an instruction and the reasons why the
   // script is not exact there. A poison condition may be left free where a
   // later use asks for it, so places are collected for the whole function
@@ -609,6 +427,93 @@ private:
   bool MayHaveEnded = false;
   /// A call in the current block has ended the run.
   bool EndedByCall = false;
+
+  // Memory (memory/). The memory object holds the function's objects and
+  // its state along the run; the hooks are what it asks of this encoder.
+  class MemoryHooks final : public MemoryContext {
+  public:
+    explicit MemoryHooks(SMT2Function &E) : E(E) {}
+    std::string operand(Value *V) override { return E.operand(V); }
+    std::string bvOperand(Value *V) override { return E.bvOperand(V); }
+    std::string poison(Value *V) override { return E.poison(V); }
+    std::string integerResize(Value *V, Type *To) override {
+      return E.integerResize(V, To);
+    }
+    std::optional<std::string> sortOf(Type *T) const override {
+      return E.sortOf(T);
+    }
+    unsigned widthOf(Type *T) const override { return E.widthOf(T); }
+    void declare(const std::string &Name, const std::string &Sort) override {
+      E.declare(Name, Sort);
+    }
+    std::string declareFresh(const std::string &Sort) override {
+      return E.declareFresh(Sort);
+    }
+    void flushDeclarations() override { E.flushDeclarations(); }
+    std::string name(const std::string &Expr) override { return E.name(Expr); }
+    void define(Instruction &I, const std::string &Expr) override {
+      E.define(I, Expr);
+    }
+    std::string alive() override { return E.alive(); }
+    void endRunIf(const std::string &U, Instruction &I,
+                  const char *What) override {
+      E.endRunIf(U, I, What);
+    }
+    void mayEndRun(Instruction &I) override { E.mayEndRun(I); }
+    void warnMemory(const std::string &Cond, Instruction &I,
+                    const char *What) override {
+      E.checkWarn("mem_", E.Warns.NumMemory++, Cond, I, What);
+    }
+    void callArgumentsDefined(CallBase &I) override {
+      E.callArgumentsDefined(I);
+    }
+    bool reached(const BasicBlock *B) const override {
+      return E.Reachable.count(B);
+    }
+    void approximateMemory(Instruction &I) override {
+      E.approximate(I, FreeMemory);
+    }
+    void approximateOperand(std::string What) override {
+      E.approximateOperand(std::move(What));
+    }
+    void encodeAt(Instruction *I) override { E.Current = E.Visited = I; }
+
+  private:
+    SMT2Function &E;
+  };
+  MemoryHooks Hooks{*this};
+  MemoryModel Mem{Hooks, Out, Names, DL, Markers, Checks, Frame};
+
+  // What the rest of the encoder asks of memory.
+  void startMemory(const FunctionPlan &Plan) { Mem.start(Plan); }
+  void joinMemory() { Mem.joinAt(Block, EdgeGuards); }
+  void handOverMemory() { Mem.handOver(); }
+  void havocMemory(Instruction &I, Value *Ptr = nullptr) { Mem.havoc(I, Ptr); }
+  bool memoryCall(CallBase &I) { return Mem.call(I); }
+  std::optional<LibKind> libraryKind(const CallBase &I) const {
+    return Mem.libraryKind(I);
+  }
+  bool writesVisibleMemory(const CallBase &I) const {
+    return Mem.writesVisibleMemory(I);
+  }
+  std::optional<std::string> constantTerm(const Constant *C) {
+    return Mem.constantTerm(C);
+  }
+  std::optional<std::string> constantPoison(const Constant *C) {
+    return Mem.constantPoison(C);
+  }
+  std::vector<std::string> readBytes(Value *Ptr, const std::string &P,
+                                     uint64_t N) {
+    return Mem.readBytes(Ptr, P, N);
+  }
+  std::string joinBytes(const std::vector<std::string> &Bytes, unsigned Width) {
+    return Mem.joinBytes(Bytes, Width);
+  }
+  std::string poisonOfBytes(LoadInst &I, uint64_t Offset, uint64_t Len) {
+    return Mem.poisonOfBytes(I, Offset, Len);
+  }
+  std::string poisonOfLoad(LoadInst &I);
+  std::string poisonOfGEP(GetElementPtrInst &I);
 };
 
 } // namespace quelmar

@@ -304,10 +304,10 @@ std::vector<std::string> SMT2Function::leafPoisonOf(Instruction &I) {
     }
     return P;
   }
-  if (isa<FreezeInst>(I) || HeapIndex.count(&I))
+  if (isa<FreezeInst>(I) || Mem.isHeapBlock(&I))
     return std::vector<std::string>(N, "false");
   if (auto *Load = dyn_cast<LoadInst>(&I)) {
-    if (!StateAtLoad.count(Load))
+    if (!Mem.modelsLoad(Load))
       return freeLeafPoison(&I);
     std::vector<std::string> P;
     for (const Leaf &Part : L.Leaves)

@@ -349,7 +349,7 @@ SMT2Function::floatOperation(Instruction &I) {
       for (unsigned K = 0; K < N; ++K)
         Op.Args.push_back(Call.getArgOperand(K));
     } else {
-      if (!ID && TLI)
+      if (const TargetLibraryInfo *TLI = Mem.libraryInfo(); !ID && TLI)
         std::tie(Op.Opcode, ID) = libraryStandIn(Call, *TLI);
       Op.ID = ID;
       for (Value *A : Call.args())
