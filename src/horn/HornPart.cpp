@@ -97,9 +97,11 @@ bool FunctionClauses::encodeCut(PartCut &P, PartEncoding &E) {
     return false;
   }
   CheckWarns Added;
-  E.Uses = encodeFunction(E.Script, Names, M.getDataLayout(), Markers,
-                          PartOptions, Added, Plans.front(), S.Approximations,
-                          Report, &E.Terms, Framed ? &P.Frame : nullptr);
+  EncodingContext Encoding{
+      E.Script,    Names, M.getDataLayout(), Markers,
+      PartOptions, Added, S.Approximations,  Framed ? &P.Frame : nullptr,
+  };
+  E.Uses = encodeFunction(Encoding, Plans.front(), Report, &E.Terms);
   orderMemory(P, E);
   // The names of the blocks, for after the part is gone.
   for (auto &[Edge, X] : P.Exits)

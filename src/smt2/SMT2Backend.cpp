@@ -148,9 +148,11 @@ bool SMT2Backend::write(Module &M) {
   const DataLayout &DL = M.getDataLayout();
   CheckWarns Added;
   ScriptTheories Uses;
+  EncodingContext Encoding{
+      Body, Names, DL, Markers, Options, Added, Approximations,
+  };
   for (FunctionPlan &Plan : Plans) {
-    Uses |= encodeFunction(Body, Names, DL, Markers, Options, Added, Plan,
-                           Approximations);
+    Uses |= encodeFunction(Encoding, Plan);
     Plan.Warns.insert(Plan.Warns.end(), Added.Symbols.begin(),
                       Added.Symbols.end());
     Added.Symbols.clear();

@@ -204,22 +204,35 @@ bool carriesBytes(const llvm::Value *V);
 bool worksOnHeap(const llvm::CallBase &Call,
                  const llvm::TargetLibraryInfo &TLI);
 
-/// Hands the commands of Plan's function to Out, its warns of the
-/// checks into Warns.Symbols, and appends its approximations to Approximate,
-/// ordered by block and instruction. Returns the theories the definitions
-/// use. With Reported, also the terms of the values Report, each as its
-/// use by the instruction paired with it would read it (an argument, a
-/// value that reaches a return), in order, with whatever they need
-/// declared. With Frame, the memory is framed so.
-ScriptTheories encodeFunction(ScriptSink &Out, SMT2Names &Names,
-                              const llvm::DataLayout &DL,
-                              const MarkerNumbering &Markers,
-                              const SMT2Options &Options, CheckWarns &Warns,
+/// What the encoding of every function of a script works with: the sink of
+/// its commands, the names, the module's data layout, the markers and
+/// what the script checks; where the warns of the checks and the
+/// approximations are collected; and, for a part of a function cut at its
+/// loops, the frame of its memory.
+struct EncodingContext {
+  ScriptSink &Out;
+  SMT2Names &Names;
+  const llvm::DataLayout &DL;
+  const MarkerNumbering &Markers;
+  const SMT2Options &Options;
+  /// The function's warns of the checks go to Warns.Symbols.
+  CheckWarns &Warns;
+  /// The function's approximations are appended, ordered by block and
+  /// instruction.
+  std::vector<Approximation> &Approximate;
+  /// With a frame, the memory is framed so.
+  MemoryFrame *Frame = nullptr;
+};
+
+/// Hands the commands of Plan's function to the sink of Ctx. Returns the
+/// theories the definitions use. With Reported, also the terms of the
+/// values Report, each as its use by the instruction paired with it would
+/// read it (an argument, a value that reaches a return), in order, with
+/// whatever they need declared.
+ScriptTheories encodeFunction(const EncodingContext &Ctx,
                               const FunctionPlan &Plan,
-                              std::vector<Approximation> &Approximate,
                               llvm::ArrayRef<ReportedUse> Report = {},
-                              std::vector<ValueTerms> *Reported = nullptr,
-                              MemoryFrame *Frame = nullptr);
+                              std::vector<ValueTerms> *Reported = nullptr);
 
 } // namespace quelmar
 

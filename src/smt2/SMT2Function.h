@@ -1,8 +1,12 @@
 //===- SMT2Function.h - The encoder of one function -------------*- C++ -*-===//
 //
-// The state of the encoding of one function, shared by the units that
-// encode its kinds of instructions: values, poison and the run
-// (SMT2Encoder.cpp), memory and its objects (memory/).
+// SMT2Function, the encoder of one function: the state of its encoding,
+// shared by the units that define its members, each named for what it
+// holds: the operands, definitions and the walk over the blocks
+// (SMT2Encoder.cpp), poison (Poison.cpp), the run (Run.cpp), the list of
+// approximations (Approximations.cpp), the rule of each kind of
+// instruction (rules/), vectors and aggregates (aggregates/), floats
+// (float/), and memory and its objects (memory/).
 //
 //===----------------------------------------------------------------------===//
 
@@ -12,6 +16,7 @@
 #include "smt2/SMT2Encoder.h"
 #include "smt2/SMT2Intrinsics.h"
 #include "smt2/SMT2Naming.h"
+#include "smt2/Term.h"
 #include "smt2/memory/Memory.h"
 
 #include "llvm/ADT/DenseMap.h"
@@ -79,6 +84,8 @@ const llvm::Function *directCallee(const llvm::CallBase &Call);
 /// approximations, unless it is a function of the C library
 /// (SMT2Function::isInput).
 bool isExternalCall(const llvm::Instruction &I);
+/// Constants whose free symbols stand for undef or poison: inputs.
+bool isInputConstant(const llvm::Constant *C);
 
 /// A floating-point format as (_ FloatingPoint Exponent Significand);
 /// X87 for x86_fp80, whose bits hold the integer bit too.
@@ -108,12 +115,10 @@ enum class FloatKind {
 
 class SMT2Function : public InstVisitor<SMT2Function> {
 public:
-  SMT2Function(ScriptSink &Out, SMT2Names &Names, const DataLayout &DL,
-               const MarkerNumbering &Markers, const SMT2Options &Checks,
-               CheckWarns &Warns, std::vector<Approximation> &Approximate,
-               MemoryFrame *Frame = nullptr)
-      : Out(Out), Names(Names), DL(DL), Markers(Markers), Checks(Checks),
-        Warns(Warns), Approximate(Approximate), Frame(Frame) {}
+  explicit SMT2Function(const EncodingContext &Ctx)
+      : Out(Ctx.Out), Names(Ctx.Names), DL(Ctx.DL), Markers(Ctx.Markers),
+        Checks(Ctx.Options), Warns(Ctx.Warns), Approximate(Ctx.Approximate),
+        Frame(Ctx.Frame) {}
 
   /// Encodes Plan's function; returns the theories it uses. The terms of
   /// the values Report, if any, go to Reported.
@@ -121,7 +126,7 @@ public:
                         ArrayRef<ReportedUse> Report = {},
                         std::vector<ValueTerms> *Reported = nullptr);
 
-  // Values.
+  // Values, each in the file of its rule (rules/).
   void visitBinaryOperator(BinaryOperator &I);
   void visitUnaryOperator(UnaryOperator &I);
   void visitICmpInst(ICmpInst &I);
@@ -130,9 +135,9 @@ public:
   void visitPHINode(PHINode &I);
   void visitCastInst(CastInst &I);
   void visitFreezeInst(FreezeInst &I);
-  void visitExtractValueInst(ExtractValueInst &I);
   void visitCallBase(CallBase &I);
   // Vectors and aggregates (SMT2Aggregates.cpp).
+  void visitExtractValueInst(ExtractValueInst &I);
   void visitExtractElementInst(ExtractElementInst &I);
   void visitInsertElementInst(InsertElementInst &I);
   void visitShuffleVectorInst(ShuffleVectorInst &I);
@@ -145,7 +150,7 @@ public:
   void visitAtomicRMWInst(AtomicRMWInst &I);
   void visitAtomicCmpXchgInst(AtomicCmpXchgInst &I);
   void visitVAArgInst(VAArgInst &I);
-  // Control flow.
+  // Control flow (rules/ControlFlow.cpp).
   void visitBranchInst(BranchInst &I);
   void visitSwitchInst(SwitchInst &I);
   void visitIndirectBrInst(IndirectBrInst &I);
@@ -216,6 +221,51 @@ private:
   /// make it poison, given non-poison operands.
   std::vector<std::string> flagConditions(Instruction &I);
 
+  // Rules. The meaning of each kind of instruction stands in one place, the
+  // rule of its kind (rules/, and aggregates/ and memory/ for theirs): its
+  // value, written by its visit method when it is visited, and its poison,
+  // built only when a use asks for it. The walks over poison
+  // (poisonOperands, poisonOfOperation, leafPoisonOf) ask the rule of the
+  // instruction's kind; floats, a family across kinds, are asked first.
+  struct Rule {
+    /// Whether I is never poison; null: it may be.
+    bool (SMT2Function::*NeverPoison)(const Instruction &I) const = nullptr;
+    /// The operands whose poison I's is made of; null: all of them.
+    void (SMT2Function::*Operands)(Instruction &I,
+                                   SmallVectorImpl<Value *> &Ops) = nullptr;
+    /// The poison of a scalar I; null: that of an operation.
+    std::string (SMT2Function::*Poison)(Instruction &I) = nullptr;
+    /// The poison of each leaf of a composite I; null: free.
+    std::vector<std::string> (SMT2Function::*Leaves)(Instruction &I) = nullptr;
+  };
+  static const Rule &ruleOf(const Instruction &I);
+  /// The rule of an operation: the poison of its operands and flags, where
+  /// the encoding or LLVM knows it; free otherwise.
+  std::string operationPoison(Instruction &I);
+  bool definedAlways(const Instruction &I) const;
+  void noOperands(Instruction &I, SmallVectorImpl<Value *> &Ops);
+  std::string loadPoison(Instruction &I);
+  std::vector<std::string> loadLeafPoison(Instruction &I);
+  std::string addressPoison(Instruction &I);
+  void selectOperands(Instruction &I, SmallVectorImpl<Value *> &Ops);
+  std::string selectPoison(Instruction &I);
+  std::vector<std::string> selectLeafPoison(Instruction &I);
+  void phiOperands(Instruction &I, SmallVectorImpl<Value *> &Ops);
+  std::string phiPoison(Instruction &I);
+  std::vector<std::string> phiLeafPoison(Instruction &I);
+  /// A call that allocates a heap block: its address is never poison.
+  bool isHeapBlock(const Instruction &I) const;
+  void callOperands(Instruction &I, SmallVectorImpl<Value *> &Ops);
+  std::string callPoison(Instruction &I);
+  std::vector<std::string> callLeafPoison(Instruction &I);
+  /// A lane of a bit cast is poison where a bit of it comes from a lane
+  /// that is.
+  std::vector<std::string> castLeafPoison(Instruction &I);
+  void extractValueOperands(Instruction &I, SmallVectorImpl<Value *> &Ops);
+  std::string extractValuePoison(Instruction &I);
+  void extractElementOperands(Instruction &I, SmallVectorImpl<Value *> &Ops);
+  std::string extractElementPoison(Instruction &I);
+
   // The run. alive() holds while the run has not ended before the current
   // point of the current block. It is written only where it is read (at a
   // marker, a warn of the checks, an edge): the conditions met since the
@@ -272,6 +322,27 @@ private:
   std::optional<FloatOperation> floatOperation(Instruction &I);
   /// Defines I when it is such an operation; false otherwise.
   bool encodeFloat(Instruction &I);
+  // One operation of each kind, defining I; false where it has no
+  // encoding.
+  /// The arithmetic: fadd fsub fmul fdiv frem sqrt fma fmuladd.
+  bool floatArithmetic(Instruction &I, const FloatOperation &Op);
+  /// Rounding to an integral value.
+  bool floatRound(Instruction &I, const FloatOperation &Op);
+  /// minnum maxnum minimum maximum.
+  bool floatMinMax(Instruction &I, const FloatOperation &Op);
+  /// fabs and copysign, on the bits.
+  bool floatSign(Instruction &I, const FloatOperation &Op);
+  /// fptrunc fpext sitofp uitofp.
+  bool floatConvert(Instruction &I, const FloatOperation &Op);
+  /// fptosi fptoui (poison out of range), lround llround lrint llrint
+  /// (unspecified out of range).
+  bool floatToInteger(Instruction &I, const FloatOperation &Op);
+  /// fptosi.sat fptoui.sat.
+  bool floatSaturate(Instruction &I, const FloatOperation &Op);
+  /// fcmp.
+  bool floatCompare(Instruction &I, const FloatOperation &Op);
+  /// is.fpclass of a constant mask; false for another.
+  bool floatClass(Instruction &I, const FloatOperation &Op);
   /// A float operand as a FloatingPoint term.
   std::string floatOperand(Value *V);
   std::string floatLiteral(const llvm::APFloat &V, const FloatFormat &Fmt);
@@ -349,6 +420,8 @@ private:
   bool extractPart(ExtractValueInst &I);
   /// The poison of a scalar taken out of a composite value.
   std::optional<std::string> scalarPartPoison(Instruction &I);
+  /// The composite forms of a bit cast, a freeze and a select, beside
+  /// their scalar forms in their rules' files.
   void visitCompositeCast(CastInst &I);
   void visitCompositeFreeze(FreezeInst &I);
   void visitCompositeSelect(SelectInst &I);

@@ -1,6 +1,7 @@
 //===- SMT2Terms.cpp - Text of SMT-LIB 2 terms ----------------------------===//
 
 #include "smt2/SMT2Terms.h"
+#include "smt2/Term.h"
 
 #include "llvm/ADT/StringExtras.h"
 #include "llvm/IR/Instruction.h"
@@ -45,49 +46,27 @@ std::string ite(const std::string &C, const std::string &T,
 }
 
 std::string negation(const std::string &B) {
-  if (B == "true" || B == "false")
-    return B == "true" ? "false" : "true";
-  if (B.compare(0, 5, "(not ") == 0 && B.back() == ')') {
-    // B is (not X) when X is the one term between.
-    size_t End = 5;
-    if (B[5] == '(') {
-      for (int Depth = 0; End < B.size(); ++End) {
-        Depth += B[End] == '(' ? 1 : B[End] == ')' ? -1 : 0;
-        if (Depth == 0)
-          break;
-      }
-      ++End;
-    } else {
-      End = B.find_first_of(" )", 5);
-    }
-    if (End == B.size() - 1)
-      return B.substr(5, End - 5);
-  }
-  return app("not", B);
+  return Term::negation(Term::boolean(B)).text();
 }
 
 std::string boolToBV(const std::string &B) { return ite(B, "#b1", "#b0"); }
 std::string bvToBool(const std::string &X) { return "(= " + X + " #b1)"; }
 
-/// (Op ...) of the terms: Empty for none, the term itself for one.
-static std::string junction(const char *Op, const char *Empty,
-                            const std::vector<std::string> &Terms) {
-  if (Terms.empty())
-    return Empty;
-  if (Terms.size() == 1)
-    return Terms[0];
-  std::string S = std::string("(") + Op;
-  for (const std::string &T : Terms)
-    S += " " + T;
-  return S + ")";
+/// The texts as Bool terms.
+static std::vector<Term> booleans(const std::vector<std::string> &Texts) {
+  std::vector<Term> Terms;
+  Terms.reserve(Texts.size());
+  for (const std::string &T : Texts)
+    Terms.push_back(Term::boolean(T));
+  return Terms;
 }
 
 std::string disjunction(const std::vector<std::string> &Terms) {
-  return junction("or", "false", Terms);
+  return Term::disjunction(booleans(Terms)).text();
 }
 
 std::string conjunction(const std::vector<std::string> &Terms) {
-  return junction("and", "true", Terms);
+  return Term::conjunction(booleans(Terms)).text();
 }
 
 namespace {

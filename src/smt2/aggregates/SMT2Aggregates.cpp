@@ -304,76 +304,10 @@ std::vector<std::string> SMT2Function::leafPoisonOf(Instruction &I) {
     }
     return P;
   }
-  if (isa<FreezeInst>(I) || Mem.isHeapBlock(&I))
+  const Rule &R = ruleOf(I);
+  if (R.NeverPoison && (this->*R.NeverPoison)(I))
     return std::vector<std::string>(N, "false");
-  if (auto *Load = dyn_cast<LoadInst>(&I)) {
-    if (!Mem.modelsLoad(Load))
-      return freeLeafPoison(&I);
-    std::vector<std::string> P;
-    for (const Leaf &Part : L.Leaves)
-      P.push_back(
-          poisonOfBytes(*Load, Part.Offset, DL.getTypeStoreSize(Part.T)));
-    return P;
-  }
-  if (auto *Phi = dyn_cast<PHINode>(&I)) {
-    std::vector<std::pair<std::string, std::vector<std::string>>> Choices;
-    for (unsigned K = 0, E = Phi->getNumIncomingValues(); K < E; ++K) {
-      BasicBlock *From = Phi->getIncomingBlock(K);
-      if (Reachable.count(From))
-        Choices.push_back({EdgeGuards.lookup({From, Phi->getParent()}),
-                           leafPoison(Phi->getIncomingValue(K))});
-    }
-    if (Choices.empty())
-      return freeLeafPoison(&I);
-    std::vector<std::string> P;
-    for (size_t J = 0; J < N; ++J) {
-      std::string X = Choices.back().second[J];
-      for (size_t K = Choices.size() - 1; K-- > 0;)
-        X = Choices[K].second[J] == X
-                ? X
-                : ite(Choices[K].first, Choices[K].second[J], X);
-      P.push_back(X);
-    }
-    return P;
-  }
-  if (auto *Sel = dyn_cast<SelectInst>(&I)) {
-    Value *C = Sel->getCondition();
-    std::vector<std::string> T = leafPoison(Sel->getTrueValue());
-    std::vector<std::string> E = leafPoison(Sel->getFalseValue());
-    std::vector<std::string> CP = partsPoison(C), CT = partsTerms(C);
-    std::vector<std::string> P;
-    for (size_t K = 0; K < N; ++K) {
-      size_t Lane = CP.size() == 1 ? 0 : K;
-      std::string Arm =
-          T[K] == E[K] ? T[K] : ite(bvToBool(CT[Lane]), T[K], E[K]);
-      P.push_back(disjunction({CP[Lane], Arm}));
-    }
-    return P;
-  }
-  if (auto *Cast = dyn_cast<BitCastInst>(&I)) {
-    Value *Src = Cast->getOperand(0);
-    if (!layoutOf(Src->getType()))
-      return std::vector<std::string>(N, poison(Src));
-    // A lane is poison where a bit of it comes from a lane that is.
-    const Layout &S = *layoutOf(Src->getType());
-    const std::vector<std::string> &SP = leafPoison(Src);
-    std::vector<std::string> P;
-    for (const Leaf &Part : L.Leaves) {
-      std::vector<std::string> From;
-      for (size_t K = 0; K < S.Leaves.size(); ++K)
-        if (S.Leaves[K].Lo < Part.Lo + Part.Width &&
-            Part.Lo < S.Leaves[K].Lo + S.Leaves[K].Width)
-          From.push_back(SP[K]);
-      P.push_back(disjunction(From));
-    }
-    return P;
-  }
-  if (auto *Call = dyn_cast<CallBase>(&I))
-    if (overflowRow(*Call)) {
-      std::vector<Value *> Args(Call->arg_begin(), Call->arg_end());
-      return std::vector<std::string>(N, propagate(Args));
-    }
-  return freeLeafPoison(&I);
+  return R.Leaves ? (this->*R.Leaves)(I) : freeLeafPoison(&I);
 }
 
 void SMT2Function::defineComposite(Instruction &I,
@@ -498,52 +432,51 @@ std::optional<std::string> SMT2Function::scalarPartPoison(Instruction &I) {
   return leafPoison(It->second.first)[It->second.second];
 }
 
-void SMT2Function::visitCompositeCast(CastInst &I) {
-  // A bit cast keeps the bits: a vector's are laid out as the integer's.
-  Value *V = I.getOperand(0);
-  std::optional<std::string> To = termSort(I.getType());
-  if (I.getOpcode() != Instruction::BitCast || !To || !termSort(V->getType()))
-    return visitInstruction(I);
-  std::string X = layoutOf(V->getType()) ? compositeOperand(V) : bvOperand(V);
-  if (sortOf(I.getType())) {
-    // A scalar: poison where any lane is.
-    Poison[&I] = name(disjunction(leafPoison(V)));
-    return define(I, isBool(I.getType()) ? bvToBool(X) : X);
+void SMT2Function::visitExtractValueInst(ExtractValueInst &I) {
+  auto *Call = dyn_cast<CallBase>(I.getAggregateOperand());
+  if (Call && I.getNumIndices() == 1 && sortOf(I.getType()))
+    if (std::optional<std::string> E = overflowPart(*Call, I.getIndices()[0]))
+      return define(I, *E);
+  if (!extractPart(I))
+    visitInstruction(I);
+}
+
+void SMT2Function::extractValueOperands(Instruction &I,
+                                        SmallVectorImpl<Value *> &Ops) {
+  if (ScalarParts.count(&I))
+    return;
+  auto &EV = cast<ExtractValueInst>(I);
+  auto *Call = dyn_cast<CallBase>(EV.getAggregateOperand());
+  if (Call && EV.getNumIndices() == 1 && overflowRow(*Call))
+    Ops.append(Call->arg_begin(), Call->arg_end());
+  else
+    Ops.append(I.op_begin(), I.op_end());
+}
+
+std::string SMT2Function::extractValuePoison(Instruction &I) {
+  if (std::optional<std::string> P = scalarPartPoison(I))
+    return *P;
+  // A part of a *.with.overflow call: poison where an argument is.
+  auto &EV = cast<ExtractValueInst>(I);
+  auto *Call = dyn_cast<CallBase>(EV.getAggregateOperand());
+  if (Call && EV.getNumIndices() == 1 &&
+      overflowPart(*Call, EV.getIndices()[0])) {
+    std::vector<Value *> Args(Call->arg_begin(), Call->arg_end());
+    return propagate(Args);
   }
-  define(I, X);
+  return operationPoison(I);
 }
 
-void SMT2Function::visitCompositeFreeze(FreezeInst &I) {
-  // Each part where it is not poison, an arbitrary value where it is.
-  Value *V = I.getOperand(0);
-  const Layout &L = *layoutOf(I.getType());
-  std::vector<std::string> Terms = leafTerms(V);
-  const std::vector<std::string> &P = leafPoison(V);
-  for (size_t K = 0; K < Terms.size(); ++K)
-    if (P[K] != "false")
-      Terms[K] =
-          P[K] == "true"
-              ? declareFresh("(_ BitVec " + std::to_string(L.Leaves[K].Width) +
-                             ")")
-              : ite(P[K],
-                    declareFresh("(_ BitVec " +
-                                 std::to_string(L.Leaves[K].Width) + ")"),
-                    Terms[K]);
-  define(I, fromLeaves(L, Terms));
+void SMT2Function::extractElementOperands(Instruction &I,
+                                          SmallVectorImpl<Value *> &Ops) {
+  if (!ScalarParts.count(&I))
+    Ops.append(I.op_begin(), I.op_end());
 }
 
-void SMT2Function::visitCompositeSelect(SelectInst &I) {
-  Value *C = I.getCondition();
-  std::vector<std::string> T = leafTerms(I.getTrueValue());
-  std::vector<std::string> E = leafTerms(I.getFalseValue());
-  if (sortOf(C->getType()))
-    return define(I, ite(operand(C), compositeOperand(I.getTrueValue()),
-                         compositeOperand(I.getFalseValue())));
-  // A condition per lane.
-  std::vector<std::string> CT = leafTerms(C);
-  for (size_t K = 0; K < T.size(); ++K)
-    T[K] = ite(bvToBool(CT[K]), T[K], E[K]);
-  define(I, fromLeaves(*layoutOf(I.getType()), T));
+std::string SMT2Function::extractElementPoison(Instruction &I) {
+  if (std::optional<std::string> P = scalarPartPoison(I))
+    return *P;
+  return operationPoison(I);
 }
 
 bool SMT2Function::loadComposite(LoadInst &I, Value *Ptr,
@@ -564,6 +497,17 @@ bool SMT2Function::loadComposite(LoadInst &I, Value *Ptr,
   }
   define(I, fromLeaves(*L, Terms));
   return true;
+}
+
+std::vector<std::string> SMT2Function::loadLeafPoison(Instruction &I) {
+  auto *Load = cast<LoadInst>(&I);
+  const Layout &L = *layoutOf(I.getType());
+  if (!Mem.modelsLoad(Load))
+    return freeLeafPoison(&I);
+  std::vector<std::string> P;
+  for (const Leaf &Part : L.Leaves)
+    P.push_back(poisonOfBytes(*Load, Part.Offset, DL.getTypeStoreSize(Part.T)));
+  return P;
 }
 
 bool SMT2Function::storedParts(Value *V, uint64_t N,

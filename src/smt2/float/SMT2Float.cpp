@@ -467,205 +467,257 @@ const fltSemantics &FloatFormat::semantics() const {
   }
 }
 
+bool SMT2Function::floatArithmetic(Instruction &I, const FloatOperation &Op) {
+  ArrayRef<Value *> Args = Op.Args;
+  std::optional<FloatFormat> Out = formatOf(Op.Result);
+  auto X = [&](unsigned K) { return floatOperand(Args[K]); };
+  std::string M = Op.Opcode == Instruction::FRem ? "RNE" : roundingMode(Op);
+  std::string Term;
+  switch (Op.Opcode) {
+  case Instruction::FAdd:
+    Term = "(fp.add " + M + " " + X(0) + " " + X(1) + ")";
+    break;
+  case Instruction::FSub:
+    Term = "(fp.sub " + M + " " + X(0) + " " + X(1) + ")";
+    break;
+  case Instruction::FMul:
+    Term = "(fp.mul " + M + " " + X(0) + " " + X(1) + ")";
+    break;
+  case Instruction::FDiv:
+    Term = "(fp.div " + M + " " + X(0) + " " + X(1) + ")";
+    break;
+  case Instruction::FRem: {
+    // C's fmod: the remainder of the quotient cut toward zero, from the
+    // theory's, whose quotient is the nearest integer. Where their signs
+    // differ, |y| more or less; the sum is exact.
+    std::string Y = X(1), Xv = X(0);
+    std::string R = "(fp.rem " + Xv + " " + Y + ")";
+    std::string Abs = app("fp.abs", Y);
+    std::string Step = ite(app("fp.isNegative", Xv), app("fp.neg", Abs), Abs);
+    std::string Differ =
+        app("and", app("not", app("fp.isZero", R)),
+            app("distinct", app("fp.isNegative", R), app("fp.isNegative", Xv)));
+    Term = ite(Differ, "(fp.add RNE " + R + " " + Step + ")", R);
+    break;
+  }
+  default:
+    if (Op.ID == Intrinsic::sqrt) {
+      Term = "(fp.sqrt " + M + " " + X(0) + ")";
+    } else if (Op.ID == Intrinsic::fma) {
+      Term = "(fp.fma " + M + " " + X(0) + " " + X(1) + " " + X(2) + ")";
+    } else {
+      // fmuladd: fused or not, as the code generator pleases.
+      std::string Fused = declareFresh("Bool");
+      Term = ite(Fused,
+                 "(fp.fma " + M + " " + X(0) + " " + X(1) + " " + X(2) + ")",
+                 "(fp.add " + M + " (fp.mul " + M + " " + X(0) + " " + X(1) +
+                     ") " + X(2) + ")");
+    }
+    break;
+  }
+  defineFloat(I, *Out, Term, Args);
+  return true;
+}
+
+bool SMT2Function::floatRound(Instruction &I, const FloatOperation &Op) {
+  ArrayRef<Value *> Args = Op.Args;
+  std::optional<FloatFormat> Out = formatOf(Op.Result);
+  auto X = [&](unsigned K) { return floatOperand(Args[K]); };
+  defineFloat(I, *Out,
+              "(fp.roundToIntegral " + roundingMode(Op) + " " + X(0) + ")",
+              Args);
+  return true;
+}
+
+bool SMT2Function::floatMinMax(Instruction &I, const FloatOperation &Op) {
+  ArrayRef<Value *> Args = Op.Args;
+  std::optional<FloatFormat> Out = formatOf(Op.Result);
+  auto X = [&](unsigned K) { return floatOperand(Args[K]); };
+  std::string P = X(0), Q = X(1);
+  bool Min = Op.ID == Intrinsic::minnum || Op.ID == Intrinsic::minimum;
+  std::string Less = app("fp.lt", P, Q), More = app("fp.lt", Q, P);
+  if (!Min)
+    std::swap(Less, More);
+  std::string Term;
+  if (Op.ID == Intrinsic::minnum || Op.ID == Intrinsic::maxnum) {
+    // A NaN gives the other operand; equal operands (+0 and -0) either.
+    Term =
+        ite(app("fp.isNaN", P), Q,
+            ite(app("fp.isNaN", Q), P,
+                ite(Less, P, ite(More, Q, ite(declareFresh("Bool"), P, Q)))));
+  } else {
+    // A NaN gives NaN; -0 is less than +0.
+    std::string Zero = ite(app("fp.isNegative", P), Min ? P : Q, Min ? Q : P);
+    Term = ite(app("or", app("fp.isNaN", P), app("fp.isNaN", Q)),
+               Out->special("NaN"), ite(Less, P, ite(More, Q, Zero)));
+  }
+  defineFloat(I, *Out, Term, Args);
+  return true;
+}
+
+bool SMT2Function::floatSign(Instruction &I, const FloatOperation &Op) {
+  ArrayRef<Value *> Args = Op.Args;
+  Value *A = Args[0];
+  unsigned N = widthOf(Op.Result);
+  APInt Sign = APInt::getSignMask(N);
+  std::string Magnitude = app("bvand", bvOperand(A), bvLiteral(~Sign));
+  if (Op.ID == Intrinsic::fabs)
+    define(I, Magnitude);
+  else
+    define(I, app("bvor", Magnitude,
+                  app("bvand", bvOperand(Args[1]), bvLiteral(Sign))));
+  return true;
+}
+
+bool SMT2Function::floatConvert(Instruction &I, const FloatOperation &Op) {
+  ArrayRef<Value *> Args = Op.Args;
+  Value *A = Args[0];
+  std::optional<FloatFormat> Out = formatOf(Op.Result);
+  auto X = [&](unsigned K) { return floatOperand(Args[K]); };
+  std::string M = roundingMode(Op);
+  std::string To = Out->toFP();
+  if (Op.Opcode == Instruction::SIToFP || Op.Opcode == Instruction::UIToFP) {
+    std::string Conv = Op.Opcode == Instruction::SIToFP
+                           ? To
+                           : "(_ to_fp_unsigned" + To.substr(8);
+    defineFloat(I, *Out, "(" + Conv + " " + M + " " + bvOperand(A) + ")", {},
+                false);
+    return true;
+  }
+  defineFloat(I, *Out, "(" + To + " " + M + " " + X(0) + ")", Args);
+  return true;
+}
+
+bool SMT2Function::floatToInteger(Instruction &I, const FloatOperation &Op) {
+  ArrayRef<Value *> Args = Op.Args;
+  Value *A = Args[0];
+  std::optional<FloatFormat> In = formatOf(A->getType());
+  auto X = [&](unsigned K) { return floatOperand(Args[K]); };
+  // Out of range, a value of its own: poison (fptosi, fptoui) or an
+  // unspecified number (the rest, and constrained conversions).
+  unsigned N = widthOf(Op.Result);
+  std::string M = roundingMode(Op), V = X(0);
+  std::string Fits = inIntegerRange(V, *In, M, N, Op.Signed);
+  std::string Conv = "((_ " +
+                     std::string(Op.Signed ? "fp.to_sbv" : "fp.to_ubv") + " " +
+                     std::to_string(N) + ") " + M + " " + V + ")";
+  std::string Value =
+      ite(Fits, Conv, declareFresh("(_ BitVec " + std::to_string(N) + ")"));
+  define(I, isBool(Op.Result) ? bvToBool(Value) : Value);
+  return true;
+}
+
+bool SMT2Function::floatSaturate(Instruction &I, const FloatOperation &Op) {
+  ArrayRef<Value *> Args = Op.Args;
+  Value *A = Args[0];
+  std::optional<FloatFormat> In = formatOf(A->getType());
+  auto X = [&](unsigned K) { return floatOperand(Args[K]); };
+  unsigned N = widthOf(Op.Result);
+  std::string V = X(0);
+  APInt Lo = Op.Signed ? APInt::getSignedMinValue(N) : APInt::getZero(N);
+  APInt Hi = Op.Signed ? APInt::getSignedMaxValue(N) : APInt::getMaxValue(N);
+  auto Bound = [&](bool Negative, unsigned Exp) {
+    return powerOfTwo(*In, Exp, Negative);
+  };
+  std::string Below = Op.Signed ? app("fp.leq", V, Bound(true, N - 1))
+                                : app("fp.leq", V, In->special("+zero"));
+  std::string Above = app("fp.geq", V, Bound(false, Op.Signed ? N - 1 : N));
+  std::string Conv = "((_ " +
+                     std::string(Op.Signed ? "fp.to_sbv" : "fp.to_ubv") + " " +
+                     std::to_string(N) + ") RTZ " + V + ")";
+  std::string Value =
+      ite(app("fp.isNaN", V), bvLiteral(0, N),
+          ite(Below, bvLiteral(Lo), ite(Above, bvLiteral(Hi), Conv)));
+  define(I, isBool(Op.Result) ? bvToBool(Value) : Value);
+  return true;
+}
+
+bool SMT2Function::floatCompare(Instruction &I, const FloatOperation &Op) {
+  ArrayRef<Value *> Args = Op.Args;
+  auto X = [&](unsigned K) { return floatOperand(Args[K]); };
+  const FloatPredicate *Row = nullptr;
+  for (const FloatPredicate &P : FloatPredicates)
+    if (P.P == Op.Predicate)
+      Row = &P;
+  if (!Row) { // true, false
+    define(I, Op.Predicate == CmpInst::FCMP_TRUE ? "true" : "false");
+    return true;
+  }
+  std::string P = X(0), Q = X(1);
+  std::string Unordered = app("or", app("fp.isNaN", P), app("fp.isNaN", Q));
+  std::string C;
+  if (Row->Op) {
+    C = app(Row->Op, P, Q);
+    if (Row->Negate)
+      C = app("not", C);
+  }
+  if (Row->With == Join::Ordered)
+    C = C.empty() ? app("not", Unordered)
+                  : app("and", app("not", Unordered), C);
+  else if (Row->With == Join::Unordered)
+    C = C.empty() ? Unordered : app("or", Unordered, C);
+  define(I, C);
+  return true;
+}
+
+bool SMT2Function::floatClass(Instruction &I, const FloatOperation &Op) {
+  ArrayRef<Value *> Args = Op.Args;
+  Value *A = Args[0];
+  std::optional<FloatFormat> In = formatOf(A->getType());
+  auto X = [&](unsigned K) { return floatOperand(Args[K]); };
+  auto *Mask = dyn_cast<ConstantInt>(Args[1]);
+  if (!Mask)
+    return false;
+  std::string V = X(0);
+  unsigned Q = In->Significand - 2;
+  std::string Quiet = bvToBool(extract(Q, Q, bvOperand(A)));
+  std::string NaN = app("fp.isNaN", V), Neg = app("fp.isNegative", V),
+              Pos = app("fp.isPositive", V);
+  std::string Classes[] = {
+      app("and", NaN, app("not", Quiet)),
+      app("and", NaN, Quiet),
+      app("and", app("fp.isInfinite", V), Neg),
+      app("and", app("fp.isNormal", V), Neg),
+      app("and", app("fp.isSubnormal", V), Neg),
+      app("and", app("fp.isZero", V), Neg),
+      app("and", app("fp.isZero", V), Pos),
+      app("and", app("fp.isSubnormal", V), Pos),
+      app("and", app("fp.isNormal", V), Pos),
+      app("and", app("fp.isInfinite", V), Pos),
+  };
+  std::vector<std::string> Any;
+  for (unsigned K = 0; K < 10; ++K)
+    if (Mask->getValue()[K])
+      Any.push_back(Classes[K]);
+  define(I, disjunction(Any));
+  return true;
+}
+
 bool SMT2Function::encodeFloat(Instruction &I) {
   std::optional<FloatOperation> Found = floatOperation(I);
   if (!Found)
     return false;
-  FloatOperation &Op = *Found;
-  ArrayRef<Value *> Args = Op.Args;
-  Value *A = Args[0];
-  std::optional<FloatFormat> In = formatOf(A->getType());
-  std::optional<FloatFormat> Out = formatOf(Op.Result);
-  auto X = [&](unsigned K) { return floatOperand(Args[K]); };
+  const FloatOperation &Op = *Found;
   switch (Op.Kind) {
-  case FloatKind::Arithmetic: {
-    std::string M = Op.Opcode == Instruction::FRem ? "RNE" : roundingMode(Op);
-    std::string Term;
-    switch (Op.Opcode) {
-    case Instruction::FAdd:
-      Term = "(fp.add " + M + " " + X(0) + " " + X(1) + ")";
-      break;
-    case Instruction::FSub:
-      Term = "(fp.sub " + M + " " + X(0) + " " + X(1) + ")";
-      break;
-    case Instruction::FMul:
-      Term = "(fp.mul " + M + " " + X(0) + " " + X(1) + ")";
-      break;
-    case Instruction::FDiv:
-      Term = "(fp.div " + M + " " + X(0) + " " + X(1) + ")";
-      break;
-    case Instruction::FRem: {
-      // C's fmod: the remainder of the quotient cut toward zero, from the
-      // theory's, whose quotient is the nearest integer. Where their signs
-      // differ, |y| more or less; the sum is exact.
-      std::string Y = X(1), Xv = X(0);
-      std::string R = "(fp.rem " + Xv + " " + Y + ")";
-      std::string Abs = app("fp.abs", Y);
-      std::string Step = ite(app("fp.isNegative", Xv), app("fp.neg", Abs), Abs);
-      std::string Differ = app(
-          "and", app("not", app("fp.isZero", R)),
-          app("distinct", app("fp.isNegative", R), app("fp.isNegative", Xv)));
-      Term = ite(Differ, "(fp.add RNE " + R + " " + Step + ")", R);
-      break;
-    }
-    default:
-      if (Op.ID == Intrinsic::sqrt) {
-        Term = "(fp.sqrt " + M + " " + X(0) + ")";
-      } else if (Op.ID == Intrinsic::fma) {
-        Term = "(fp.fma " + M + " " + X(0) + " " + X(1) + " " + X(2) + ")";
-      } else {
-        // fmuladd: fused or not, as the code generator pleases.
-        std::string Fused = declareFresh("Bool");
-        Term = ite(Fused,
-                   "(fp.fma " + M + " " + X(0) + " " + X(1) + " " + X(2) + ")",
-                   "(fp.add " + M + " (fp.mul " + M + " " + X(0) + " " + X(1) +
-                       ") " + X(2) + ")");
-      }
-      break;
-    }
-    defineFloat(I, *Out, Term, Args);
-    return true;
-  }
+  case FloatKind::Arithmetic:
+    return floatArithmetic(I, Op);
   case FloatKind::Round:
-    defineFloat(I, *Out,
-                "(fp.roundToIntegral " + roundingMode(Op) + " " + X(0) + ")",
-                Args);
-    return true;
-  case FloatKind::MinMax: {
-    std::string P = X(0), Q = X(1);
-    bool Min = Op.ID == Intrinsic::minnum || Op.ID == Intrinsic::minimum;
-    std::string Less = app("fp.lt", P, Q), More = app("fp.lt", Q, P);
-    if (!Min)
-      std::swap(Less, More);
-    std::string Term;
-    if (Op.ID == Intrinsic::minnum || Op.ID == Intrinsic::maxnum) {
-      // A NaN gives the other operand; equal operands (+0 and -0) either.
-      Term =
-          ite(app("fp.isNaN", P), Q,
-              ite(app("fp.isNaN", Q), P,
-                  ite(Less, P, ite(More, Q, ite(declareFresh("Bool"), P, Q)))));
-    } else {
-      // A NaN gives NaN; -0 is less than +0.
-      std::string Zero = ite(app("fp.isNegative", P), Min ? P : Q, Min ? Q : P);
-      Term = ite(app("or", app("fp.isNaN", P), app("fp.isNaN", Q)),
-                 Out->special("NaN"), ite(Less, P, ite(More, Q, Zero)));
-    }
-    defineFloat(I, *Out, Term, Args);
-    return true;
-  }
-  case FloatKind::Sign: {
-    unsigned N = widthOf(Op.Result);
-    APInt Sign = APInt::getSignMask(N);
-    std::string Magnitude = app("bvand", bvOperand(A), bvLiteral(~Sign));
-    if (Op.ID == Intrinsic::fabs)
-      define(I, Magnitude);
-    else
-      define(I, app("bvor", Magnitude,
-                    app("bvand", bvOperand(Args[1]), bvLiteral(Sign))));
-    return true;
-  }
-  case FloatKind::Convert: {
-    std::string M = roundingMode(Op);
-    std::string To = Out->toFP();
-    if (Op.Opcode == Instruction::SIToFP || Op.Opcode == Instruction::UIToFP) {
-      std::string Conv = Op.Opcode == Instruction::SIToFP
-                             ? To
-                             : "(_ to_fp_unsigned" + To.substr(8);
-      defineFloat(I, *Out, "(" + Conv + " " + M + " " + bvOperand(A) + ")", {},
-                  false);
-      return true;
-    }
-    defineFloat(I, *Out, "(" + To + " " + M + " " + X(0) + ")", Args);
-    return true;
-  }
+    return floatRound(I, Op);
+  case FloatKind::MinMax:
+    return floatMinMax(I, Op);
+  case FloatKind::Sign:
+    return floatSign(I, Op);
+  case FloatKind::Convert:
+    return floatConvert(I, Op);
   case FloatKind::ToInteger:
-  case FloatKind::RoundToInt: {
-    // Out of range, a value of its own: poison (fptosi, fptoui) or an
-    // unspecified number (the rest, and constrained conversions).
-    unsigned N = widthOf(Op.Result);
-    std::string M = roundingMode(Op), V = X(0);
-    std::string Fits = inIntegerRange(V, *In, M, N, Op.Signed);
-    std::string Conv = "((_ " +
-                       std::string(Op.Signed ? "fp.to_sbv" : "fp.to_ubv") +
-                       " " + std::to_string(N) + ") " + M + " " + V + ")";
-    std::string Value =
-        ite(Fits, Conv, declareFresh("(_ BitVec " + std::to_string(N) + ")"));
-    define(I, isBool(Op.Result) ? bvToBool(Value) : Value);
-    return true;
-  }
-  case FloatKind::Saturate: {
-    unsigned N = widthOf(Op.Result);
-    std::string V = X(0);
-    APInt Lo = Op.Signed ? APInt::getSignedMinValue(N) : APInt::getZero(N);
-    APInt Hi = Op.Signed ? APInt::getSignedMaxValue(N) : APInt::getMaxValue(N);
-    auto Bound = [&](bool Negative, unsigned Exp) {
-      return powerOfTwo(*In, Exp, Negative);
-    };
-    std::string Below = Op.Signed ? app("fp.leq", V, Bound(true, N - 1))
-                                  : app("fp.leq", V, In->special("+zero"));
-    std::string Above = app("fp.geq", V, Bound(false, Op.Signed ? N - 1 : N));
-    std::string Conv = "((_ " +
-                       std::string(Op.Signed ? "fp.to_sbv" : "fp.to_ubv") +
-                       " " + std::to_string(N) + ") RTZ " + V + ")";
-    std::string Value =
-        ite(app("fp.isNaN", V), bvLiteral(0, N),
-            ite(Below, bvLiteral(Lo), ite(Above, bvLiteral(Hi), Conv)));
-    define(I, isBool(Op.Result) ? bvToBool(Value) : Value);
-    return true;
-  }
-  case FloatKind::Compare: {
-    const FloatPredicate *Row = nullptr;
-    for (const FloatPredicate &P : FloatPredicates)
-      if (P.P == Op.Predicate)
-        Row = &P;
-    if (!Row) { // true, false
-      define(I, Op.Predicate == CmpInst::FCMP_TRUE ? "true" : "false");
-      return true;
-    }
-    std::string P = X(0), Q = X(1);
-    std::string Unordered = app("or", app("fp.isNaN", P), app("fp.isNaN", Q));
-    std::string C;
-    if (Row->Op) {
-      C = app(Row->Op, P, Q);
-      if (Row->Negate)
-        C = app("not", C);
-    }
-    if (Row->With == Join::Ordered)
-      C = C.empty() ? app("not", Unordered)
-                    : app("and", app("not", Unordered), C);
-    else if (Row->With == Join::Unordered)
-      C = C.empty() ? Unordered : app("or", Unordered, C);
-    define(I, C);
-    return true;
-  }
-  case FloatKind::Class: {
-    auto *Mask = dyn_cast<ConstantInt>(Args[1]);
-    if (!Mask)
-      return false;
-    std::string V = X(0);
-    unsigned Q = In->Significand - 2;
-    std::string Quiet = bvToBool(extract(Q, Q, bvOperand(A)));
-    std::string NaN = app("fp.isNaN", V), Neg = app("fp.isNegative", V),
-                Pos = app("fp.isPositive", V);
-    std::string Classes[] = {
-        app("and", NaN, app("not", Quiet)),
-        app("and", NaN, Quiet),
-        app("and", app("fp.isInfinite", V), Neg),
-        app("and", app("fp.isNormal", V), Neg),
-        app("and", app("fp.isSubnormal", V), Neg),
-        app("and", app("fp.isZero", V), Neg),
-        app("and", app("fp.isZero", V), Pos),
-        app("and", app("fp.isSubnormal", V), Pos),
-        app("and", app("fp.isNormal", V), Pos),
-        app("and", app("fp.isInfinite", V), Pos),
-    };
-    std::vector<std::string> Any;
-    for (unsigned K = 0; K < 10; ++K)
-      if (Mask->getValue()[K])
-        Any.push_back(Classes[K]);
-    define(I, disjunction(Any));
-    return true;
-  }
+  case FloatKind::RoundToInt:
+    return floatToInteger(I, Op);
+  case FloatKind::Saturate:
+    return floatSaturate(I, Op);
+  case FloatKind::Compare:
+    return floatCompare(I, Op);
+  case FloatKind::Class:
+    return floatClass(I, Op);
   }
   return false;
 }
