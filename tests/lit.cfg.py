@@ -61,6 +61,16 @@ config.substitutions.append(
     )
 )
 
+# The table of cases a C program carries in its comments, each line run and
+# checked (tests/Inputs/cases.py): native runs, verdicts and their replays.
+config.substitutions.append(
+    (
+        "%cases",
+        "%s %s %%s %s %%t"
+        % (sys.executable, os.path.join(inputs, "cases.py"), os.path.join(os.path.dirname(config.test_source_root), "include")),
+    )
+)
+
 if config.quelmar_sanitized:
     config.available_features.add("sanitized")
 

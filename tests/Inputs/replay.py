@@ -52,6 +52,8 @@ import sys
 import tempfile
 
 MARKERS = ("verif_warn", "verif_stop", "verif_fail")
+# The options whose scripts name the module as quelmar translated it.
+TRANSLATED = ("--unwind", "--unwind-loop", "--entry", "--svcomp")
 # quelmar's options and presets that take calls of functions by name.
 NAMED_OPTIONS = {"--warn-on": "warn", "--stop-on": "stop", "--assume-on": "assume"}
 PRESETS = {
@@ -84,6 +86,12 @@ def smt_name(name):
     # Unwinding appends '#K' to the names of copies; the symbols write it '@'.
     return "".join(chr(b) if chr(b).isalnum() and b < 128 or chr(b) in "_." else "@" if chr(b) == "#" else "$%02x" % b
                    for b in data)
+
+
+def translated(quelmar_args):
+    """Whether the script of these options names the module as quelmar
+    translated it (unwound, calls followed), not as it was given."""
+    return any(a in TRANSLATED for a in quelmar_args)
 
 
 def program_arguments(argv):

@@ -55,11 +55,9 @@ if "NO-WARN-CALL" not in open(program, encoding="utf-8").read():
     if not calls:
         print("the compiled module holds no call of %s" % " or ".join(warns))
         sys.exit(1)
-# The options whose scripts name the module as quelmar translated it.
-TRANSLATED = ("--unwind", "--unwind-loop", "--entry", "--svcomp")
 follow = "--entry" in flags or "--svcomp" in flags
 prepared = prefix + ".prepared.ll"
-translated = any(f in TRANSLATED for f in flags)
+translated = replay.translated(flags)
 subprocess.run(["quelmar", "--smt2", ll, "-o", smt2] + flags + (["--prepared", prepared] if translated else []),
                check=True)
 answer = solve.verdict(smt2)

@@ -24,99 +24,29 @@
 // Native runs over every input sequence of up to 16 zeros and ones give the
 // expected answers of the bounded cases (BUG: the first warn after 13
 // inputs, six rounds up; the others: none).
-// RUN: rm -rf %t && mkdir -p %t && cd %t
-// RUN: for d in SAFE BUG MEMORY HEAP BEFORE; do \
-// RUN:   clang-19 -O1 -I %S/../../../include -Dmain=program -D$d %s %inputs/native.c -o $d.exe && \
-// RUN:   echo "native $d" && ./$d.exe --all 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1; \
-// RUN: done > native.txt
-// RUN: FileCheck --check-prefix=NATIVE --input-file=native.txt %s
-// NATIVE-LABEL: native SAFE
-// NATIVE-NEXT:  {{[0-9]+}} runs, 0 reach a warn
-// NATIVE-LABEL: native BUG
-// NATIVE-NOT:   warn after {{[0-9]}} inputs
-// NATIVE-NOT:   warn after {{1[012]}} inputs
-// NATIVE:       warn after 13 inputs: 1 runs, the first 1 1 1 1 1 1 1 1 1 1 1 1 0
-// NATIVE-LABEL: native MEMORY
-// NATIVE-NEXT:  {{[0-9]+}} runs, 0 reach a warn
-// NATIVE-LABEL: native HEAP
-// NATIVE-NEXT:  {{[0-9]+}} runs, 0 reach a warn
-// NATIVE-LABEL: native BEFORE
-// NATIVE-NEXT:  {{[0-9]+}} runs, 0 reach a warn
-//
-// RUN: for s in z3 cvc5; do \
-// RUN:   echo "solver $s"; \
-// RUN:   quelmar-check %s --entry main --unwind 4 --solver $s; echo "status $?"; \
-// RUN:   quelmar-check %s --entry main --solver $s; echo "status $?"; \
-// RUN:   quelmar-check -DBUG %s --entry main --unwind 4 --solver $s; echo "status $?"; \
-// RUN:   quelmar-check -DBUG %s --entry main --solver $s; echo "status $?"; \
-// RUN:   quelmar-check -DBUG %s --entry main --unwind 6 --solver $s --replay; echo "status $?"; \
-// RUN: done > verdicts.txt
-// RUN: FileCheck --input-file=verdicts.txt %s
-// CHECK-LABEL: solver z3
-// CHECK-NEXT:  SAFE (proved for all runs): no run of {{.*}}check-horn.c reaches a warn without a stop{{$}}
-// CHECK-NEXT:  status 0
-// CHECK-NEXT:  SAFE (proved for all runs): no run of {{.*}}check-horn.c reaches a warn without a stop{{$}}
-// CHECK-NEXT:  status 0
-// CHECK-NEXT:  UNKNOWN: no run within --unwind 4 reaches a warn, but a run goes beyond the bound of the loop of main whose header is while.body (cut_0@loop@main@while.body): raise N
-// CHECK-NEXT:    --horn: z3 finds a run beyond the bound that reaches a warn (raise --unwind to see it)
-// CHECK-NEXT:  run of 'main'
-// CHECK:       status 2
-// CHECK-NEXT:  UNKNOWN: a loop needs a bound (--unwind N): function 'main' has a loop
-// CHECK-NEXT:    --horn: z3 finds a run that reaches a warn (give --unwind N to see it)
-// CHECK-NEXT:  status 2
-// CHECK-NEXT:  VIOLATION: a run of {{.*}}check-horn.c reaches a warn
-// CHECK:       replay: confirmed, the program run with the harness reaches the warn
-// CHECK-NEXT:  status 10
-// CHECK-LABEL: solver cvc5
-// CHECK-NEXT:  SAFE (proved for all runs): no run of {{.*}}check-horn.c reaches a warn without a stop{{$}}
-// CHECK-NEXT:    note: the Horn clauses were asked of z3 (cvc5 does not read them)
-// CHECK-NEXT:  status 0
-// CHECK-NEXT:  SAFE (proved for all runs): {{.*}}
-// CHECK-NEXT:    note: the Horn clauses were asked of z3
-// CHECK-NEXT:  status 0
-// CHECK-NEXT:  UNKNOWN: no run within --unwind 4 reaches a warn, but a run goes beyond the bound of the loop of main
-// CHECK-NEXT:    --horn: z3 finds a run beyond the bound that reaches a warn (raise --unwind to see it)
-// CHECK-NEXT:    note: the Horn clauses were asked of z3
-// CHECK:       status 2
-// CHECK-NEXT:  UNKNOWN: a loop needs a bound (--unwind N)
-// CHECK-NEXT:    --horn: z3 finds a run that reaches a warn (give --unwind N to see it)
-// CHECK-NEXT:    note: the Horn clauses were asked of z3
-// CHECK-NEXT:  status 2
-// CHECK-NEXT:  VIOLATION: a run of {{.*}}check-horn.c reaches a warn
-// CHECK:       replay: confirmed
-// CHECK-NEXT:  status 10
+// Native runs, then each verdict with z3 and with cvc5.
+// RUN: %cases
+// CASES: inputs: --all 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1
+// CASE: -DSAFE | native => {{[0-9]+}} runs, 0 reach a warn
+// CASE: -DBUG | native => warn after 13 inputs: 1 runs, the first 1 1 1 1 1 1 1 1 1 1 1 1 0; warn after 15 inputs: 1 runs, the first 1 0 1 1 1 1 1 1 1 1 1 1 1 1 0; {{[0-9]+}} runs, 2 reach a warn
+// CASE: -DMEMORY | native => {{[0-9]+}} runs, 0 reach a warn
+// CASE: -DHEAP | native => {{[0-9]+}} runs, 0 reach a warn
+// CASE: -DBEFORE | native => {{[0-9]+}} runs, 0 reach a warn
+// CASE: | check --entry main --unwind 4 --solver z3 => SAFE (proved for all runs): no run of {{.*}}check-horn.c reaches a warn without a stop | check --entry main --solver z3 => SAFE (proved for all runs): no run of {{.*}}check-horn.c reaches a warn without a stop
+// CASE: -DBUG | check --entry main --unwind 4 --solver z3 => UNKNOWN: no run within --unwind 4 reaches a warn, but a run goes beyond the bound of the loop of main whose header is while.body (cut_0@loop@main@while.body): raise N; --horn: z3 finds a run beyond the bound that reaches a warn (raise --unwind to see it); run of 'main' {{.*}}; ... | check --entry main --solver z3 => UNKNOWN: a loop needs a bound (--unwind N): function 'main' has a loop{{.*}}; --horn: z3 finds a run that reaches a warn (give --unwind N to see it) | check --entry main --unwind 6 --solver z3 --replay => VIOLATION: a run of {{.*}}check-horn.c reaches a warn; ...; replay: confirmed, the program run with the harness reaches the warn
+// CASE: | check --entry main --unwind 4 --solver cvc5 => SAFE (proved for all runs): no run of {{.*}}check-horn.c reaches a warn without a stop; note: the Horn clauses were asked of z3 (cvc5 does not read them) | check --entry main --solver cvc5 => SAFE (proved for all runs): no run of {{.*}}check-horn.c reaches a warn without a stop; note: the Horn clauses were asked of z3 (cvc5 does not read them)
+// CASE: -DBUG | check --entry main --unwind 4 --solver cvc5 => UNKNOWN: no run within --unwind 4 reaches a warn, but a run goes beyond the bound of the loop of main whose header is while.body (cut_0@loop@main@while.body): raise N; --horn: z3 finds a run beyond the bound that reaches a warn (raise --unwind to see it); note: the Horn clauses were asked of z3 (cvc5 does not read them); run of 'main' {{.*}}; ... | check --entry main --solver cvc5 => UNKNOWN: a loop needs a bound (--unwind N): function 'main' has a loop{{.*}}; --horn: z3 finds a run that reaches a warn (give --unwind N to see it); note: the Horn clauses were asked of z3 (cvc5 does not read them) | check --entry main --unwind 6 --solver cvc5 --replay => VIOLATION: a run of {{.*}}check-horn.c reaches a warn; ...; replay: confirmed, the program run with the harness reaches the warn
+// CASE: -DMEMORY | check --entry main --unwind 4 => SAFE (proved for all runs): no run of {{.*}}check-horn.c reaches a warn without a stop (the Horn clauses approximate {{[1-9][0-9]*}} places: more runs than the program has, an invariant holds all the same)
 //
 // The refusals, the time and z3 alone (cvc5 takes minutes on the bounded
 // questions of the arrays). HEAP: --horn refuses the loop and says
 // why, no note of z3 (not asked). DEEP: the Horn question gets what the
 // bounded questions leave of --timeout, a second or two, and with half a
 // second nothing. Without --entry, --horn has no runs to follow.
-// RUN: quelmar-check -DMEMORY %s --entry main --unwind 4 > memory.txt; echo "status $?" >> memory.txt
-// RUN: FileCheck --check-prefix=MEMORY --input-file=memory.txt %s
-// MEMORY:      SAFE (proved for all runs): no run of {{.*}}check-horn.c reaches a warn without a stop (the Horn clauses approximate {{[1-9][0-9]*}} places: more runs than the program has, an invariant holds all the same)
-// MEMORY-NEXT: status 0
-// RUN: quelmar-check -DHEAP %s --entry main --unwind 4 > other.txt; echo "status $?" >> other.txt
-// RUN: quelmar-check -DBEFORE %s --entry main --unwind 3 >> other.txt; echo "status $?" >> other.txt
-// RUN: quelmar-check -DDEEP %s --entry main --unwind 2 --timeout 3 >> other.txt; echo "status $?" >> other.txt
-// RUN: quelmar-check -DDEEP %s --entry main --unwind 2 --timeout 0.5 >> other.txt; echo "status $?" >> other.txt
-// RUN: quelmar-check %s --unwind 4 >> other.txt; echo "status $?" >> other.txt
-// RUN: FileCheck --check-prefix=OTHER --input-file=other.txt %s
-// OTHER:      UNKNOWN: no run within --unwind 4 reaches a warn, but a run goes beyond the bound of the loop of main whose header is while.body
-// OTHER-NEXT:   --horn: quelmar refuses it: the call of 'malloc' in block 'entry' of function 'main' ({{.*}}check-horn.c:{{[0-9]+}}) works on heap blocks, {{.*}}
-// OTHER-NEXT: run of 'main'
-// OTHER-NOT:  note:
-// OTHER:      status 2
-// OTHER-NEXT: SAFE (proved for all runs): no run of {{.*}}check-horn.c reaches a warn without a stop (the Horn clauses approximate {{[1-9][0-9]*}} places: more runs than the program has, an invariant holds all the same)
-// OTHER-NEXT: status 0
-// OTHER-NEXT: UNKNOWN: no run within --unwind 2 reaches a warn, but a run goes beyond the bound
-// OTHER-NEXT:   --horn: z3 did not answer within {{[12]}} s
-// OTHER:      status 2
-// OTHER-NEXT: UNKNOWN: no run within --unwind 2 reaches a warn, but a run goes beyond the bound
-// OTHER-NEXT:   --horn: not asked: no time left of --timeout 0.5 s
-// OTHER:      status 2
-// OTHER-NEXT: UNKNOWN: no run within --unwind 4 reaches a warn, but a run goes beyond the bound
-// OTHER-NEXT:   --horn: quelmar refuses it: --horn needs --smt2 and --entry (or --svcomp)
-// OTHER:      status 2
+// CASE: -DHEAP | check --entry main --unwind 4 => UNKNOWN: no run within --unwind 4 reaches a warn, but a run goes beyond the bound of the loop of main whose header is while.body{{.*}}; --horn: quelmar refuses it: the call of 'malloc' in block 'entry' of function 'main' ({{.*}}check-horn.c:{{[0-9]+}}) works on heap blocks, {{.*}}; run of 'main'{{.*}}; ... not note:
+// CASE: -DBEFORE | check --entry main --unwind 3 => SAFE (proved for all runs): no run of {{.*}}check-horn.c reaches a warn without a stop (the Horn clauses approximate {{[1-9][0-9]*}} places: more runs than the program has, an invariant holds all the same)
+// CASE: -DDEEP | check --entry main --unwind 2 --timeout 3 => UNKNOWN: no run within --unwind 2 reaches a warn, but a run goes beyond the bound{{.*}}; --horn: z3 did not answer within {{[12]}} s; ... | check --entry main --unwind 2 --timeout 0.5 => UNKNOWN: no run within --unwind 2 reaches a warn, but a run goes beyond the bound{{.*}}; --horn: not asked: no time left of --timeout 0.5 s; ...
+// CASE: | check --unwind 4 => UNKNOWN: no run within --unwind 4 reaches a warn, but a run goes beyond the bound{{.*}}; --horn: quelmar refuses it: --horn needs --smt2 and --entry (or --svcomp); ...
 #include "verif.h"
 #include <stdlib.h>
 int input(void);

@@ -9,53 +9,20 @@
 //
 // Natively, every run with i and j from -1 to 4 and x from 0 to 50, each in
 // a process of its own (the global keeps its contents).
-// RUN: for v in "" "-DGLOBAL" "-DT=char" "-DT=long -DGLOBAL"; do \
-// RUN:   echo "case $v:"; \
-// RUN:   clang-19 -O1 -I %S/../../../include -Dmain=program $v %s %inputs/native.c -o %t.exe && \
-// RUN:   %t.exe --fork -1:4 -1:4 0:50; \
-// RUN:   clang-19 -O1 -I %S/../../../include -Dmain=program -DBUG $v %s %inputs/native.c -o %t.exe && \
-// RUN:   %t.exe --fork -1:4 -1:4 0:50; \
-// RUN: done | FileCheck --match-full-lines --check-prefix=NATIVE %s
-// NATIVE:      case :
-// NATIVE-NEXT: 836 runs, 0 reach a warn
-// NATIVE-NEXT: warn after 3 inputs: 3 runs, the first 0 2 30
-// NATIVE-NEXT: 836 runs, 3 reach a warn
-// NATIVE-NEXT: case -DGLOBAL:
-// NATIVE-NEXT: 836 runs, 0 reach a warn
-// NATIVE-NEXT: warn after 3 inputs: 3 runs, the first 0 2 30
-// NATIVE-NEXT: 836 runs, 3 reach a warn
-// NATIVE-NEXT: case -DT=char:
-// NATIVE-NEXT: 836 runs, 0 reach a warn
-// NATIVE-NEXT: warn after 3 inputs: 3 runs, the first 0 2 30
-// NATIVE-NEXT: 836 runs, 3 reach a warn
-// NATIVE-NEXT: case -DT=long -DGLOBAL:
-// NATIVE-NEXT: 836 runs, 0 reach a warn
-// NATIVE-NEXT: warn after 3 inputs: 3 runs, the first 0 2 30
-// NATIVE-NEXT: 836 runs, 3 reach a warn
 //
 // At -O1 and at -O0 (every local in memory), the same verdicts.
-// RUN: %verdict --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
-// RUN: %verdict -DBUG --quelmar --entry main | FileCheck --check-prefix=SAT %s
-// RUN: %verdict -O0 -Xclang -disable-O0-optnone --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
-// RUN: %verdict -DBUG -O0 -Xclang -disable-O0-optnone --quelmar --entry main | FileCheck --check-prefix=SAT %s
-// RUN: %verdict -DGLOBAL --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
-// RUN: %verdict -DGLOBAL -DBUG --quelmar --entry main | FileCheck --check-prefix=SAT %s
-// RUN: %verdict -DGLOBAL -O0 -Xclang -disable-O0-optnone --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
-// RUN: %verdict -DGLOBAL -DBUG -O0 -Xclang -disable-O0-optnone --quelmar --entry main | FileCheck --check-prefix=SAT %s
-// RUN: %verdict -DT=char --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
-// RUN: %verdict -DT=char -DBUG --quelmar --entry main | FileCheck --check-prefix=SAT %s
-// RUN: %verdict -DT=char -O0 -Xclang -disable-O0-optnone --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
-// RUN: %verdict -DT=char -DBUG -O0 -Xclang -disable-O0-optnone --quelmar --entry main | FileCheck --check-prefix=SAT %s
-// RUN: %verdict -DT=long -DGLOBAL --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
-// RUN: %verdict -DT=long -DGLOBAL -DBUG --quelmar --entry main | FileCheck --check-prefix=SAT %s
-// RUN: %verdict -DT=long -DGLOBAL -O0 -Xclang -disable-O0-optnone --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
-// RUN: %verdict -DT=long -DGLOBAL -DBUG -O0 -Xclang -disable-O0-optnone --quelmar --entry main | FileCheck --check-prefix=SAT %s
-// UNSAT: z3: unsat
-// UNSAT-NEXT: cvc5: unsat
-// UNSAT-NEXT: verdict: unsat
-// SAT: verdict: sat
-// SAT-NEXT: replay: warn reached (main, {{.*}})
-// SAT-NEXT: replay original: warn reached (main, __VERIFIER_nondet_int()={{[013]}}, __VERIFIER_nondet_int()=2, __VERIFIER_nondet_int()=30){{$}}
+// RUN: %cases
+// CASES: inputs: --fork -1:4 -1:4 0:50
+// CASES: quelmar: --entry main
+// CASES: levels: O1 O0
+// CASE: | native => 836 runs, 0 reach a warn | unsat
+// CASE: -DBUG | native => warn after 3 inputs: 3 runs, the first 0 2 30; 836 runs, 3 reach a warn | sat => (main, __VERIFIER_nondet_int()={{[013]}}, __VERIFIER_nondet_int()=2, __VERIFIER_nondet_int()=30)
+// CASE: -DGLOBAL | native => 836 runs, 0 reach a warn | unsat
+// CASE: -DGLOBAL -DBUG | native => warn after 3 inputs: 3 runs, the first 0 2 30; 836 runs, 3 reach a warn | sat => (main, __VERIFIER_nondet_int()={{[013]}}, __VERIFIER_nondet_int()=2, __VERIFIER_nondet_int()=30)
+// CASE: -DT=char | native => 836 runs, 0 reach a warn | unsat
+// CASE: -DT=char -DBUG | native => warn after 3 inputs: 3 runs, the first 0 2 30; 836 runs, 3 reach a warn | sat => (main, __VERIFIER_nondet_int()={{[013]}}, __VERIFIER_nondet_int()=2, __VERIFIER_nondet_int()=30)
+// CASE: -DT=long -DGLOBAL | native => 836 runs, 0 reach a warn | unsat
+// CASE: -DT=long -DGLOBAL -DBUG | native => warn after 3 inputs: 3 runs, the first 0 2 30; 836 runs, 3 reach a warn | sat => (main, __VERIFIER_nondet_int()={{[013]}}, __VERIFIER_nondet_int()=2, __VERIFIER_nondet_int()=30)
 #include "verif.h"
 /* Inputs: unlike input(), __VERIFIER_nondet_int writes no memory. */
 int __VERIFIER_nondet_int(void);

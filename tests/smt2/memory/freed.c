@@ -13,81 +13,23 @@
 //
 // Natively, built with -fsanitize=address, each run in a process of its
 // own: the sanitizer stops the run at each fault (the runs with c == 1 in
-// cases 1 to 4 crash).
-// RUN: for k in 1 2 3 4 5; do \
-// RUN:   echo "case $k:"; \
-// RUN:   clang-19 -O1 -fsanitize=address -I %S/../../../include -Dmain=program -DCASE=$k %s %inputs/native.c -o %t.$k.exe && \
-// RUN:   %t.$k.exe --fork -1:2; \
-// RUN:   clang-19 -O1 -fsanitize=address -I %S/../../../include -Dmain=program -DCASE=$k -DBUG %s %inputs/native.c -o %t.exe && \
-// RUN:   %t.exe --fork -1:2; \
-// RUN: done | FileCheck --match-full-lines --check-prefix=NATIVE %s
-// NATIVE:      case 1:
-// NATIVE-NEXT: 4 runs, 0 reach a warn
-// NATIVE-NEXT: 1 runs end in a crash
-// NATIVE-NEXT: warn after 1 inputs: 1 runs, the first 0
-// NATIVE-NEXT: 4 runs, 1 reach a warn
-// NATIVE-NEXT: 1 runs end in a crash
-// NATIVE-NEXT: case 2:
-// NATIVE-NEXT: 4 runs, 0 reach a warn
-// NATIVE-NEXT: 1 runs end in a crash
-// NATIVE-NEXT: warn after 1 inputs: 1 runs, the first 0
-// NATIVE-NEXT: 4 runs, 1 reach a warn
-// NATIVE-NEXT: 1 runs end in a crash
-// NATIVE-NEXT: case 3:
-// NATIVE-NEXT: 4 runs, 0 reach a warn
-// NATIVE-NEXT: 1 runs end in a crash
-// NATIVE-NEXT: warn after 1 inputs: 1 runs, the first 0
-// NATIVE-NEXT: 4 runs, 1 reach a warn
-// NATIVE-NEXT: 1 runs end in a crash
-// NATIVE-NEXT: case 4:
-// NATIVE-NEXT: 4 runs, 0 reach a warn
-// NATIVE-NEXT: 1 runs end in a crash
-// NATIVE-NEXT: warn after 1 inputs: 1 runs, the first 0
-// NATIVE-NEXT: 4 runs, 1 reach a warn
-// NATIVE-NEXT: 1 runs end in a crash
-// NATIVE-NEXT: case 5:
-// NATIVE-NEXT: warn after 1 inputs: 1 runs, the first 1
-// NATIVE-NEXT: 4 runs, 1 reach a warn
-// NATIVE-NEXT: warn after 1 inputs: 1 runs, the first 0
-// NATIVE-NEXT: 4 runs, 1 reach a warn
-// The sanitizer names each fault (lit has it abort).
-// RUN: for k in 1 2 3 4; do \
-// RUN:   not --crash %t.$k.exe 1 2>&1 | grep -o -E "ERROR: AddressSanitizer: [a-z -]+"; \
-// RUN: done | FileCheck --check-prefix=ASAN %s
-// ASAN:      ERROR: AddressSanitizer: heap-use-after-free on address
-// ASAN-NEXT: ERROR: AddressSanitizer: attempting double-free on
-// ASAN-NEXT: ERROR: AddressSanitizer: attempting free on address which was not malloc
-// ASAN-NEXT: ERROR: AddressSanitizer: attempting free on address which was not malloc
-//
-// RUN: %verdict -DCASE=1 --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
-// RUN: %verdict -DCASE=1 -O0 -Xclang -disable-O0-optnone --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
-// RUN: %verdict -DCASE=2 --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
-// RUN: %verdict -DCASE=2 -O0 -Xclang -disable-O0-optnone --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
-// RUN: %verdict -DCASE=3 --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
-// RUN: %verdict -DCASE=3 -O0 -Xclang -disable-O0-optnone --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
-// RUN: %verdict -DCASE=4 --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
-// RUN: %verdict -DCASE=4 -O0 -Xclang -disable-O0-optnone --quelmar --entry main | FileCheck --check-prefix=UNSAT %s
-// RUN: %verdict -DCASE=1 -DBUG --quelmar --entry main | FileCheck --check-prefix=SAT-0 %s
-// RUN: %verdict -DCASE=1 -DBUG -O0 -Xclang -disable-O0-optnone --quelmar --entry main | FileCheck --check-prefix=SAT-0 %s
-// RUN: %verdict -DCASE=2 -DBUG --quelmar --entry main | FileCheck --check-prefix=SAT-0 %s
-// RUN: %verdict -DCASE=2 -DBUG -O0 -Xclang -disable-O0-optnone --quelmar --entry main | FileCheck --check-prefix=SAT-0 %s
-// RUN: %verdict -DCASE=3 -DBUG --quelmar --entry main | FileCheck --check-prefix=SAT-0 %s
-// RUN: %verdict -DCASE=3 -DBUG -O0 -Xclang -disable-O0-optnone --quelmar --entry main | FileCheck --check-prefix=SAT-0 %s
-// RUN: %verdict -DCASE=4 -DBUG --quelmar --entry main | FileCheck --check-prefix=SAT-0 %s
-// RUN: %verdict -DCASE=4 -DBUG -O0 -Xclang -disable-O0-optnone --quelmar --entry main | FileCheck --check-prefix=SAT-0 %s
-// RUN: %verdict -DCASE=5 -DBUG --quelmar --entry main | FileCheck --check-prefix=SAT-0 %s
-// RUN: %verdict -DCASE=5 -DBUG -O0 -Xclang -disable-O0-optnone --quelmar --entry main | FileCheck --check-prefix=SAT-0 %s
-// RUN: %verdict -DCASE=5 --quelmar --entry main | FileCheck --check-prefix=SAT-1 %s
-// RUN: %verdict -DCASE=5 -O0 -Xclang -disable-O0-optnone --quelmar --entry main | FileCheck --check-prefix=SAT-1 %s
-// UNSAT: z3: unsat
-// UNSAT-NEXT: cvc5: unsat
-// UNSAT-NEXT: verdict: unsat
-// SAT-0: verdict: sat
-// SAT-0-NEXT: replay: warn reached (main, {{.*}})
-// SAT-0-NEXT: replay original: warn reached (main, __VERIFIER_nondet_int()=0){{$}}
-// SAT-1: verdict: sat
-// SAT-1-NEXT: replay: warn reached (main, {{.*}})
-// SAT-1-NEXT: replay original: warn reached (main, __VERIFIER_nondet_int()=1){{$}}
+// cases 1 to 4 crash), and names the fault (lit has it abort). The verdict
+// at -O1 and at -O0, following main's calls; each sat replayed.
+// RUN: %cases
+// CASES: native: -O1 -fsanitize=address
+// CASES: inputs: --fork -1:2
+// CASES: quelmar: --entry main
+// CASES: levels: O1 O0
+// CASE: -DCASE=1 | native => 4 runs, 0 reach a warn; 1 runs end in a crash | crash 1 => heap-use-after-free on address | unsat
+// CASE: -DCASE=1 -DBUG | native => warn after 1 inputs: 1 runs, the first 0; 4 runs, 1 reach a warn; 1 runs end in a crash | sat => (main, __VERIFIER_nondet_int()=0)
+// CASE: -DCASE=2 | native => 4 runs, 0 reach a warn; 1 runs end in a crash | crash 1 => attempting double-free on | unsat
+// CASE: -DCASE=2 -DBUG | native => warn after 1 inputs: 1 runs, the first 0; 4 runs, 1 reach a warn; 1 runs end in a crash | sat => (main, __VERIFIER_nondet_int()=0)
+// CASE: -DCASE=3 | native => 4 runs, 0 reach a warn; 1 runs end in a crash | crash 1 => attempting free on address which was not malloc | unsat
+// CASE: -DCASE=3 -DBUG | native => warn after 1 inputs: 1 runs, the first 0; 4 runs, 1 reach a warn; 1 runs end in a crash | sat => (main, __VERIFIER_nondet_int()=0)
+// CASE: -DCASE=4 | native => 4 runs, 0 reach a warn; 1 runs end in a crash | crash 1 => attempting free on address which was not malloc | unsat
+// CASE: -DCASE=4 -DBUG | native => warn after 1 inputs: 1 runs, the first 0; 4 runs, 1 reach a warn; 1 runs end in a crash | sat => (main, __VERIFIER_nondet_int()=0)
+// CASE: -DCASE=5 | native => warn after 1 inputs: 1 runs, the first 1; 4 runs, 1 reach a warn | sat => (main, __VERIFIER_nondet_int()=1)
+// CASE: -DCASE=5 -DBUG | native => warn after 1 inputs: 1 runs, the first 0; 4 runs, 1 reach a warn | sat => (main, __VERIFIER_nondet_int()=0)
 #include "verif.h"
 #include <stdlib.h>
 /* Inputs: unlike input(), __VERIFIER_nondet_int writes no memory. */

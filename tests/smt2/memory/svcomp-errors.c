@@ -22,45 +22,32 @@
 // only; and at -O1 the loads that the error does not need are gone (the
 // error is reached under LLVM's meaning too), as is the load after free of
 // UAF's twin.
-// RUN: %verdict -fno-inline -DOOB -O0 -Xclang -disable-O0-optnone --quelmar --svcomp | FileCheck --check-prefix=SAT %s
-// RUN: %verdict -fno-inline -DOOB --quelmar --svcomp | FileCheck --check-prefix=SAT %s
-// RUN: %verdict -fno-inline -DUAF -O0 -Xclang -disable-O0-optnone --quelmar --svcomp | FileCheck --check-prefix=SAT %s
-// RUN: %verdict -fno-inline -DUAF --quelmar --svcomp | FileCheck --check-prefix=SAT %s
-// SAT: verdict: sat
-// SAT-NEXT: replay: warn reached
-// SAT-NEXT: replay original: warn reached
-//
-// RUN: rm -rf %t.d && mkdir %t.d
-// RUN: for c in "NULLREAD -O0" "NULLWRITE -O0" "OOB -O0" "UAF -O0" "NULLREAD -O1" "OOB -O1" "UAF -O1"; do \
-// RUN:   set -- $c; \
-// RUN:   for v in "" -DSAFE; do \
-// RUN:     o=$2; [ $o = -O0 ] && o="-O0 -Xclang -disable-O0-optnone"; \
-// RUN:     clang-19 $o -fno-inline -fno-discard-value-names -emit-llvm -S -D$1 $v %s -o %t.d/$1$v$2.ll && \
-// RUN:     quelmar --smt2 --svcomp %t.d/$1$v$2.ll -o %t.d/sv.smt2 && \
-// RUN:     quelmar --smt2 --svcomp --check-memory %t.d/$1$v$2.ll -o %t.d/mem.smt2 && \
-// RUN:     quelmar --smt2 --entry main --warn-on reach_error %t.d/$1$v$2.ll -o %t.d/llvm.smt2 && \
-// RUN:     echo "$1$v $2: svcomp $(%solve %t.d/sv.smt2 | sed -n 's/^verdict: //p')," \
-// RUN:          "check-memory $(%solve %t.d/mem.smt2 | sed -n 's/^verdict: //p')," \
-// RUN:          "llvm $(%solve %t.d/llvm.smt2 | sed -n 's/^verdict: //p')"; \
-// RUN:   done; \
-// RUN: done | FileCheck --match-full-lines --check-prefix=TABLE %s
-// TABLE:NULLREAD -O0: svcomp sat, check-memory sat, llvm unsat
-// TABLE-NEXT:NULLREAD-DSAFE -O0: svcomp unsat, check-memory sat, llvm unsat
-// TABLE-NEXT:NULLWRITE -O0: svcomp sat, check-memory sat, llvm unsat
-// TABLE-NEXT:NULLWRITE-DSAFE -O0: svcomp unsat, check-memory sat, llvm unsat
-// TABLE-NEXT:OOB -O0: svcomp sat, check-memory sat, llvm unsat
-// TABLE-NEXT:OOB-DSAFE -O0: svcomp unsat, check-memory sat, llvm unsat
-// TABLE-NEXT:UAF -O0: svcomp sat, check-memory sat, llvm unsat
-// TABLE-NEXT:UAF-DSAFE -O0: svcomp unsat, check-memory sat, llvm unsat
-// TABLE-NEXT:NULLREAD -O1: svcomp sat, check-memory sat, llvm sat
-// TABLE-NEXT:NULLREAD-DSAFE -O1: svcomp unsat, check-memory unsat, llvm unsat
-// TABLE-NEXT:OOB -O1: svcomp sat, check-memory sat, llvm sat
-// TABLE-NEXT:OOB-DSAFE -O1: svcomp unsat, check-memory sat, llvm unsat
-// TABLE-NEXT:UAF -O1: svcomp sat, check-memory sat, llvm sat
-// TABLE-NEXT:UAF-DSAFE -O1: svcomp unsat, check-memory unsat, llvm unsat
+// Each case under --svcomp, with --check-memory, and under LLVM's meaning
+// (--entry main --warn-on reach_error); where the run exists natively, its
+// verdict too, replayed.
+// RUN: %cases
+// CASES: quelmar: --svcomp
+// CASES: levels: O0
+// CASE: -fno-inline -DNULLREAD | script --svcomp => sat | script --svcomp --check-memory => sat | script --entry main --warn-on reach_error => unsat
+// CASE: -fno-inline -DNULLREAD -DSAFE | script --svcomp => unsat | script --svcomp --check-memory => sat | script --entry main --warn-on reach_error => unsat
+// CASE: -fno-inline -DNULLWRITE | script --svcomp => sat | script --svcomp --check-memory => sat | script --entry main --warn-on reach_error => unsat
+// CASE: -fno-inline -DNULLWRITE -DSAFE | script --svcomp => unsat | script --svcomp --check-memory => sat | script --entry main --warn-on reach_error => unsat
+// CASE: -fno-inline -DOOB | sat | script --svcomp => sat | script --svcomp --check-memory => sat | script --entry main --warn-on reach_error => unsat
+// CASE: -fno-inline -DOOB -DSAFE | script --svcomp => unsat | script --svcomp --check-memory => sat | script --entry main --warn-on reach_error => unsat
+// CASE: -fno-inline -DUAF | sat | script --svcomp => sat | script --svcomp --check-memory => sat | script --entry main --warn-on reach_error => unsat
+// CASE: -fno-inline -DUAF -DSAFE | script --svcomp => unsat | script --svcomp --check-memory => sat | script --entry main --warn-on reach_error => unsat
+// CASES: levels: O1
+// CASE: -fno-inline -DNULLREAD | script --svcomp => sat | script --svcomp --check-memory => sat | script --entry main --warn-on reach_error => sat
+// CASE: -fno-inline -DNULLREAD -DSAFE | script --svcomp => unsat | script --svcomp --check-memory => unsat | script --entry main --warn-on reach_error => unsat
+// CASE: -fno-inline -DOOB | sat | script --svcomp => sat | script --svcomp --check-memory => sat | script --entry main --warn-on reach_error => sat
+// CASE: -fno-inline -DOOB -DSAFE | script --svcomp => unsat | script --svcomp --check-memory => sat | script --entry main --warn-on reach_error => unsat
+// CASE: -fno-inline -DUAF | sat | script --svcomp => sat | script --svcomp --check-memory => sat | script --entry main --warn-on reach_error => sat
+// CASE: -fno-inline -DUAF -DSAFE | script --svcomp => unsat | script --svcomp --check-memory => unsat | script --entry main --warn-on reach_error => unsat
 //
 // The run through null, as --explain reads z3's model: c = 0, the load,
 // the error. The script's head says how it reads memory.
+// RUN: rm -rf %t.d && mkdir %t.d
+// RUN: clang-19 -O0 -Xclang -disable-O0-optnone -fno-inline -fno-discard-value-names -emit-llvm -S -DNULLREAD %s -o %t.d/NULLREAD-O0.ll
 // RUN: quelmar --smt2 --svcomp %t.d/NULLREAD-O0.ll -o %t.d/null.smt2
 // RUN: z3 -model %t.d/null.smt2 > %t.d/null.model
 // RUN: quelmar --smt2 --svcomp %t.d/NULLREAD-O0.ll --explain %t.d/null.model -o - | FileCheck --check-prefix=NULL %s

@@ -41,38 +41,32 @@
 // and heap blocks, which clang keeps in memory there (it folds a scalar
 // local never written to undef before quelmar sees it: the prepare stage's
 // __quelmar_uninit calls are for that, tests in uninit-call.test).
-// RUN: for c in "LOCAL -O0" "ARRAY -O0" "STRUCT -O0" "HEAP -O0" "ARRAY -O1" "HEAP -O1"; do \
-// RUN:   set -- $c; \
-// RUN:   for w in ZERO PATTERN SAME; do \
-// RUN:     o=$2; [ $o = -O0 ] && o="-O0 -Xclang -disable-O0-optnone"; \
-// RUN:     clang-19 $o -fno-inline -fno-discard-value-names -emit-llvm -S -D$1 -D$w %s -o %t/$1$w$2.ll && \
-// RUN:     quelmar --smt2 --svcomp %t/$1$w$2.ll -o %t/nondet.smt2 && \
-// RUN:     quelmar --smt2 --svcomp --uninit undef %t/$1$w$2.ll -o %t/undef.smt2 && \
-// RUN:     echo "$1 $w $2: nondet $(%solve %t/nondet.smt2 | sed -n 's/^verdict: //p'), undef $(%solve %t/undef.smt2 | sed -n 's/^verdict: //p')"; \
-// RUN:   done; \
-// RUN: done | FileCheck --match-full-lines --check-prefix=SCRIPT %s
-// SCRIPT:LOCAL ZERO -O0: nondet sat, undef sat
-// SCRIPT-NEXT:LOCAL PATTERN -O0: nondet sat, undef sat
-// SCRIPT-NEXT:LOCAL SAME -O0: nondet unsat, undef sat
-// SCRIPT-NEXT:ARRAY ZERO -O0: nondet sat, undef sat
-// SCRIPT-NEXT:ARRAY PATTERN -O0: nondet sat, undef sat
-// SCRIPT-NEXT:ARRAY SAME -O0: nondet unsat, undef sat
-// SCRIPT-NEXT:STRUCT ZERO -O0: nondet sat, undef sat
-// SCRIPT-NEXT:STRUCT PATTERN -O0: nondet sat, undef sat
-// SCRIPT-NEXT:STRUCT SAME -O0: nondet unsat, undef sat
-// SCRIPT-NEXT:HEAP ZERO -O0: nondet sat, undef sat
-// SCRIPT-NEXT:HEAP PATTERN -O0: nondet sat, undef sat
-// SCRIPT-NEXT:HEAP SAME -O0: nondet unsat, undef sat
-// SCRIPT-NEXT:ARRAY ZERO -O1: nondet sat, undef sat
-// SCRIPT-NEXT:ARRAY PATTERN -O1: nondet sat, undef sat
-// SCRIPT-NEXT:ARRAY SAME -O1: nondet unsat, undef unsat
-// SCRIPT-NEXT:HEAP ZERO -O1: nondet sat, undef sat
-// SCRIPT-NEXT:HEAP PATTERN -O1: nondet sat, undef sat
-// SCRIPT-NEXT:HEAP SAME -O1: nondet unsat, undef unsat
+// RUN: %cases
+// CASES: levels: O0
+// CASE: -fno-inline -DLOCAL -DZERO | script --svcomp => sat | script --svcomp --uninit undef => sat
+// CASE: -fno-inline -DLOCAL -DPATTERN | script --svcomp => sat | script --svcomp --uninit undef => sat
+// CASE: -fno-inline -DLOCAL -DSAME | script --svcomp => unsat | script --svcomp --uninit undef => sat
+// CASE: -fno-inline -DARRAY -DZERO | script --svcomp => sat | script --svcomp --uninit undef => sat
+// CASE: -fno-inline -DARRAY -DPATTERN | script --svcomp => sat | script --svcomp --uninit undef => sat
+// CASE: -fno-inline -DARRAY -DSAME | script --svcomp => unsat | script --svcomp --uninit undef => sat
+// CASE: -fno-inline -DSTRUCT -DZERO | script --svcomp => sat | script --svcomp --uninit undef => sat
+// CASE: -fno-inline -DSTRUCT -DPATTERN | script --svcomp => sat | script --svcomp --uninit undef => sat
+// CASE: -fno-inline -DSTRUCT -DSAME | script --svcomp => unsat | script --svcomp --uninit undef => sat
+// CASE: -fno-inline -DHEAP -DZERO | script --svcomp => sat | script --svcomp --uninit undef => sat
+// CASE: -fno-inline -DHEAP -DPATTERN | script --svcomp => sat | script --svcomp --uninit undef => sat
+// CASE: -fno-inline -DHEAP -DSAME | script --svcomp => unsat | script --svcomp --uninit undef => sat
+// CASES: levels: O1
+// CASE: -fno-inline -DARRAY -DZERO | script --svcomp => sat | script --svcomp --uninit undef => sat
+// CASE: -fno-inline -DARRAY -DPATTERN | script --svcomp => sat | script --svcomp --uninit undef => sat
+// CASE: -fno-inline -DARRAY -DSAME | script --svcomp => unsat | script --svcomp --uninit undef => unsat
+// CASE: -fno-inline -DHEAP -DZERO | script --svcomp => sat | script --svcomp --uninit undef => sat
+// CASE: -fno-inline -DHEAP -DPATTERN | script --svcomp => sat | script --svcomp --uninit undef => sat
+// CASE: -fno-inline -DHEAP -DSAME | script --svcomp => unsat | script --svcomp --uninit undef => unsat
 //
 // --explain names the values a run reads where it reads them: the local of
 // LOCAL, 0xaaaaaaaa, is the start value that quelmar gives it where it is
 // made; the head of the script says how memory never written reads.
+// RUN: clang-19 -O0 -Xclang -disable-O0-optnone -fno-inline -fno-discard-value-names -emit-llvm -S -DLOCAL -DPATTERN %s -o %t/LOCALPATTERN-O0.ll
 // RUN: quelmar --smt2 --svcomp %t/LOCALPATTERN-O0.ll -o %t/local.smt2
 // RUN: z3 -model %t/local.smt2 > %t/local.model
 // RUN: quelmar --smt2 --svcomp %t/LOCALPATTERN-O0.ll --explain %t/local.model -o - | FileCheck --check-prefix=EXPLAIN %s

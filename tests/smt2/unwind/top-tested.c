@@ -12,15 +12,6 @@
 //     arrives at the test, so --unwind 0 is unsat with every run cut, and
 //     --unwind 1 is sat.
 //
-// Natively, every run with n from -6 to 4 and inputs 41 or 42.
-// RUN: clang-19 -O0 -I %S/../../../include -Dmain=program -DPASS %s %inputs/native.c -o %t.pass.exe
-// RUN: %t.pass.exe --all -6:4 41:42 41:42 41:42 41:42 | FileCheck --match-full-lines --check-prefix=NATIVE-PASS %s
-// NATIVE-PASS: warn after 4 inputs: 12 runs, the first 3 41 41 42
-// NATIVE-PASS-NEXT: 37 runs, 12 reach a warn
-// RUN: clang-19 -O0 -I %S/../../../include -Dmain=program -DSKIP %s %inputs/native.c -o %t.skip.exe
-// RUN: %t.skip.exe --all -6:4 41:42 41:42 41:42 41:42 | FileCheck --match-full-lines --check-prefix=NATIVE-SKIP %s
-// NATIVE-SKIP: warn after 1 inputs: 1 runs, the first -5
-// NATIVE-SKIP-NEXT: 37 runs, 1 reach a warn
 // The shapes: the header of each.
 // RUN: clang-19 -O1 -fno-discard-value-names -I %S/../../../include -DPASS -emit-llvm -S %s -o %t.o1.ll
 // RUN: opt-19 -passes='print<loops>' -disable-output %t.o1.ll 2>&1 | FileCheck --check-prefix=LOOPS-O1 %s
@@ -29,35 +20,19 @@
 // RUN:   | opt-19 -passes=mem2reg,'print<loops>' -disable-output 2>&1 | FileCheck --check-prefix=LOOPS-O0 %s
 // LOOPS-O0: Loop at depth 1 containing: %for.cond<header><exiting>,%for.body,
 //
-// RUN: %verdict -DPASS --quelmar --unwind 2 | FileCheck --check-prefix=UNSAT %s
-// RUN: %verdict -DPASS --quelmar --unwind 3 | FileCheck --check-prefix=PASS-O1 %s
-// RUN: %verdict -DPASS -O0 -Xclang -disable-O0-optnone --opt=mem2reg --quelmar --unwind 3 | FileCheck --check-prefix=UNSAT %s
-// RUN: %verdict -DPASS -O0 -Xclang -disable-O0-optnone --opt=mem2reg --quelmar --unwind 3 --unwind-check | FileCheck --check-prefix=CUT-O0 %s
-// RUN: %verdict -DPASS -O0 -Xclang -disable-O0-optnone --opt=mem2reg --quelmar --unwind 4 | FileCheck --check-prefix=PASS-O0 %s
-// RUN: %verdict -DSKIP --quelmar --unwind 0 | FileCheck --check-prefix=SKIP %s
-// RUN: %verdict -DSKIP --quelmar --unwind 0 --unwind-check | FileCheck --check-prefix=CUT-O1 %s
-// RUN: %verdict -DSKIP -O0 -Xclang -disable-O0-optnone --opt=mem2reg --quelmar --unwind 0 | FileCheck --check-prefix=UNSAT %s
-// RUN: %verdict -DSKIP -O0 -Xclang -disable-O0-optnone --opt=mem2reg --quelmar --unwind 0 --unwind-check | FileCheck --check-prefix=CUT-O0 %s
-// RUN: %verdict -DSKIP -O0 -Xclang -disable-O0-optnone --opt=mem2reg --quelmar --unwind 1 | FileCheck --check-prefix=SKIP %s
-// UNSAT: z3: unsat
-// UNSAT-NEXT: cvc5: unsat
-// UNSAT-NEXT: verdict: unsat
-// CUT-O0: verdict: sat
-// CUT-O0-NEXT: cuts reached: cut_0@loop@main@for.cond{{$}}
-// CUT-O1: verdict: sat
-// CUT-O1-NEXT: cuts reached: cut_0@loop@main@for.body{{$}}
-// PASS-O1: verdict: sat
-// PASS-O1-NEXT: replay: warn reached (main, v@0@call=3, v@0@call1@1={{[0-9]+}}, v@0@call1@2={{[0-9]+}}, v@0@call1@3=42){{$}}
-// PASS-O1-NEXT: replay original: warn reached (main, input()=3, input()={{[0-9]+}}, input()={{[0-9]+}}, input()=42){{$}}
-// PASS-O0: verdict: sat
-// PASS-O0-NEXT: replay: warn reached (main, v@0@call=3, v@0@call1@1={{[0-9]+}}, v@0@call1@2={{[0-9]+}}, v@0@call1@3=42{{(, v@0@call1@4=[0-9]+)?}}){{$}}
-// PASS-O0-NEXT: replay original: warn reached (main, input()=3, input()={{[0-9]+}}, input()={{[0-9]+}}, input()=42){{$}}
-// SKIP: verdict: sat
-// The model may have a value for the loop's input, which the run never
+// Natively (built at -O0), every run with n from -6 to 4 and inputs 41 or
+// 42. The model may have a value for the loop's input, which the run never
 // reads (at -O1 the input has no symbol, its result being unused: the
 // replay notes it gives 0).
-// SKIP-NEXT: replay: warn reached (main, v@0@call=4294967291{{.*}}
-// SKIP-NEXT: replay original: warn reached (main, input()=4294967291){{$}}
+// RUN: %cases
+// CASES: native: -O0
+// CASES: inputs: --all -6:4 41:42 41:42 41:42 41:42
+// CASES: levels: O1
+// CASE: -DPASS | native => warn after 4 inputs: 12 runs, the first 3 41 41 42; 37 runs, 12 reach a warn | unsat --unwind 2 | sat --unwind 3 => (main, v@0@call=3, v@0@call1@1={{[0-9]+}}, v@0@call1@2={{[0-9]+}}, v@0@call1@3=42); (main, input()=3, input()={{[0-9]+}}, input()={{[0-9]+}}, input()=42)
+// CASE: -DSKIP | native => warn after 1 inputs: 1 runs, the first -5; 37 runs, 1 reach a warn | sat --unwind 0 => (main, v@0@call=4294967291{{.*}}; (main, input()=4294967291) | sat --unwind 0 --unwind-check => cut_0@loop@main@for.body
+// CASES: levels: O0+mem2reg
+// CASE: -DPASS | unsat --unwind 3 | sat --unwind 3 --unwind-check => cut_0@loop@main@for.cond | sat --unwind 4 => (main, v@0@call=3, v@0@call1@1={{[0-9]+}}, v@0@call1@2={{[0-9]+}}, v@0@call1@3=42{{(, v@0@call1@4=[0-9]+)?}}); (main, input()=3, input()={{[0-9]+}}, input()={{[0-9]+}}, input()=42)
+// CASE: -DSKIP | unsat --unwind 0 | sat --unwind 0 --unwind-check => cut_0@loop@main@for.cond | sat --unwind 1 => (main, v@0@call=4294967291{{.*}}; (main, input()=4294967291)
 #include "verif.h"
 int input(void);
 int main(void) {
