@@ -17,8 +17,9 @@ recorded too (the witness's creation time left out).
 
 `compare` runs the same commands on the modules and models kept in DIR
 and lists every run whose outputs differ; its exit status is 1 when one
-does. Run `snapshot` with the binary before a change and `compare` with
-the one after it.
+does; runs whose outputs are the same bytes but whose exit status
+changed are counted apart, by change of status. Run `snapshot` with the
+binary before a change and `compare` with the one after it.
 """
 
 import argparse
@@ -81,7 +82,7 @@ def digest_run(cmd, files):
     except subprocess.TimeoutExpired:
         return "timeout", "timeout"
     h = hashlib.sha256()
-    for part in (str(status).encode(), out, err):
+    for part in (out, err):
         h.update(len(part).to_bytes(8, "little"))
         h.update(part)
     for f in files:
@@ -97,7 +98,8 @@ def digest_run(cmd, files):
                 for chunk in iter(lambda: fh.read(1 << 20), b""):
                     h.update(chunk)
         os.unlink(f)
-    return h.hexdigest(), status
+    # The exit status apart, so that a change of status alone shows as one.
+    return "%s status %s" % (h.hexdigest(), status), status
 
 
 def has_main(path):
@@ -245,9 +247,18 @@ def act(a, quelmar, d):
     runs = runs_of(d, modules)
     after = execute(quelmar, runs + explain_runs(d, runs), False, d)
     differ = sorted(k for k in before if after.get(k) != before[k])
+    statuses = {}
     for k in differ:
-        print("differs: %s (%s -> %s)" % (k, before[k][:12], after.get(k, "absent")[:12]))
-    print("identity: %d of %d runs identical" % (len(before) - len(differ), len(before)))
+        old, new = before[k].split(" status "), after.get(k, "absent status -").split(" status ")
+        if old[0] == new[0]:
+            statuses.setdefault("%s -> %s" % (old[-1], new[-1]), []).append(k)
+        else:
+            print("differs: %s (%s -> %s)" % (k, before[k][:12], after.get(k, "absent")[:12]))
+    for change, keys in sorted(statuses.items()):
+        print("status only: %s in %d runs (%s%s)" % (change, len(keys), ", ".join(keys[:3]),
+                                                     ", ..." if len(keys) > 3 else ""))
+    print("identity: %d of %d runs identical, %d in their exit status only"
+          % (len(before) - len(differ), len(before), sum(len(k) for k in statuses.values())))
     return 1 if differ else 0
 
 
