@@ -208,13 +208,13 @@ bool showVersion(ParseState &, const char *) {
 const OptionRow Table[] = {
     {"-i", Arg::Value, nullptr, 0, nullptr, Group::None, true,
      [](ParseState &S, const char *V) {
-       S.C.Input = V;
+       S.C.inputfilename = V;
        S.InputGiven = true;
        return true;
      }},
     {"-o", Arg::Value, nullptr, 0, nullptr, Group::None, true,
      [](ParseState &S, const char *V) {
-       S.C.Output = V;
+       S.C.outputfilename = V;
        S.OutputGiven = true;
        return true;
      }},
@@ -454,7 +454,7 @@ bool parseArguments(ParseState &S, int argc, const char *const *argv) {
       // A bare path only as the first position.
       if (!First)
         return reject("Invalid parameters...\n");
-      S.C.Input = A;
+      S.C.inputfilename = A;
       S.InputGiven = true;
       First = false;
       ++i;
@@ -510,7 +510,7 @@ bool parseArguments(ParseState &S, int argc, const char *const *argv) {
 
 } // namespace
 
-ParsedCommandLine quelmar::parseCommandLine(int argc, const char *const *argv) {
+ParsedCommandLine quelmar::check_args(int argc, const char *const *argv) {
   ParsedCommandLine Result;
   ParseState S;
   // --help and --version act wherever they stand outside a value.
@@ -530,7 +530,7 @@ ParsedCommandLine quelmar::parseCommandLine(int argc, const char *const *argv) {
   }
   CommandLine &C = S.C;
   if (!S.OutputGiven)
-    C.Output = !C.Model.empty() ? "-" : S.SMT2 ? "out.smt2" : "out.smt";
+    C.outputfilename = !C.Model.empty() ? "-" : S.SMT2 ? "out.smt2" : "out.smt";
   C.Translate.Format = S.SMT2 ? OutputFormat::SMTLIB2 : OutputFormat::SMTLIB1;
   C.Translate.UninitNondet = S.UninitNondet.value_or(S.SVComp);
   C.Translate.AccessOutsideGoesOn = S.SVComp;

@@ -19,8 +19,10 @@ namespace quelmar {
 /// The command line as parsed: the paths, and the options of the
 /// translation.
 struct CommandLine {
-  std::string Input;
-  std::string Output;
+  /// The module's path and the benchmark's ("-": standard input and
+  /// output).
+  std::string inputfilename;
+  std::string outputfilename;
   /// --explain MODEL, with --harness FILE and --witness FILE.
   std::string Model;
   std::string Harness;
@@ -36,8 +38,9 @@ struct ParsedCommandLine {
   std::optional<int> Exit;
 };
 
-/// Reads argv[1] to argv[argc - 1].
-ParsedCommandLine parseCommandLine(int argc, const char *const *argv);
+/// Reads argv[1] to argv[argc - 1]: the command line, or the status that
+/// rejects it.
+ParsedCommandLine check_args(int argc, const char *const *argv);
 
 } // namespace quelmar
 

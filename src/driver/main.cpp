@@ -55,13 +55,13 @@ int main(int argc, char **argv) {
     std::signal(Sig, SIG_IGN);
   llvm::install_fatal_error_handler(onFatalError);
   llvm::install_bad_alloc_error_handler(onBadAlloc);
-  quelmar::ParsedCommandLine Parsed = quelmar::parseCommandLine(argc, argv);
+  quelmar::ParsedCommandLine Parsed = quelmar::check_args(argc, argv);
   if (Parsed.Exit)
     return *Parsed.Exit;
   const quelmar::CommandLine &C = Parsed.Options;
   quelmar::execute E;
   if (!C.Model.empty())
-    return E.explain(C.Input, C.Model, C.Output, C.Harness, C.Witness,
-                     C.Translate);
-  return E.exec(C.Input, C.Output, C.Translate);
+    return E.explain(C.inputfilename, C.Model, C.outputfilename, C.Harness,
+                     C.Witness, C.Translate);
+  return E.exec(C.inputfilename, C.outputfilename, C.Translate);
 }
