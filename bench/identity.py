@@ -35,20 +35,15 @@ import subprocess
 import sys
 import tempfile
 
+# The same leniency as the verdicts script: old C compiles.
+from verdicts import LENIENT
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(HERE)
 CLANG = "clang-19"
 Z3 = "z3"
 TIMEOUT = 120
 TMP = None
-
-# The same leniency as the verdicts script: old C compiles.
-LENIENT = ["-w", "-Wno-error=implicit-function-declaration",
-           "-Wno-error=implicit-int", "-Wno-error=int-conversion",
-           "-Wno-error=incompatible-pointer-types",
-           "-Wno-error=incompatible-function-pointer-types",
-           "-Wno-error=return-type", "-Wno-error=return-mismatch",
-           "-Wno-error=deprecated-non-prototype"]
 
 # The modes: a name and quelmar's flags. ENTRY modes need a main.
 PLAIN_MODES = [
