@@ -7,6 +7,7 @@
 //===----------------------------------------------------------------------===//
 
 #include "smt2/SMT2Terms.h"
+#include "smt2/Term.h"
 #include "smt2/memory/Memory.h"
 #include "smt2/memory/MemoryInternal.h"
 
@@ -38,7 +39,7 @@ std::optional<std::string> MemoryModel::accessDefined(Value *Ptr,
       Inside = app("and", app("bvule", L, O.Size),
                    app("bvule", Offset, app("bvsub", O.Size, L)));
     }
-    if (O.Heap >= 0 && Memory.Freed[O.Heap] != "false")
+    if (O.Heap >= 0 && !isFalse(Memory.Freed[O.Heap]))
       Inside = app("and", app("not", Memory.Freed[O.Heap]), Inside);
     In.push_back(Inside);
   }
@@ -62,18 +63,18 @@ void MemoryModel::checkAccess(Instruction &I, Value *Ptr, const std::string &P,
       Ctx.endRunIf(PP, I, "access through a poison pointer");
     return Ctx.mayEndRun(I);
   }
-  std::string U = *Defined == "true"    ? std::string("false")
-                  : *Defined == "false" ? std::string("true")
-                                        : app("not", *Defined);
-  if (Checks.CheckMemory && U != "false")
+  std::string U = isTrue(*Defined)    ? std::string("false")
+                  : isFalse(*Defined) ? std::string("true")
+                                      : app("not", *Defined);
+  if (Checks.CheckMemory && !isFalse(U))
     Ctx.warnMemory(U, I, "access outside every live object");
   // Going on, the access is made at the pointer's bits, poison or not, and
   // whatever its alignment: what lies in no live object reads as arbitrary
   // bytes and is not written.
   if (Checks.AccessOutsideGoesOn)
     return;
-  if (PP != "false")
-    U = U == "false" ? PP : app("or", PP, U);
+  if (!isFalse(PP))
+    U = isFalse(U) ? PP : app("or", PP, U);
   Ctx.endRunIf(U, I, "access outside every live object");
 }
 

@@ -7,6 +7,7 @@
 //===----------------------------------------------------------------------===//
 
 #include "smt2/SMT2Terms.h"
+#include "smt2/Term.h"
 #include "smt2/memory/Memory.h"
 #include "smt2/memory/MemoryInternal.h"
 
@@ -181,7 +182,7 @@ MemoryModel::readBytes(Value *Ptr, const std::string &P, uint64_t N, Facet What,
       if (GoesOn && O >= 0) {
         const MemoryObject &Obj = Objects[O];
         std::string In = app("bvult", Index, Obj.Size);
-        if (Obj.Heap >= 0 && S.Freed[Obj.Heap] != "false")
+        if (Obj.Heap >= 0 && !isFalse(S.Freed[Obj.Heap]))
           In = app("and", app("not", S.Freed[Obj.Heap]), In);
         Inside.push_back(In);
       }
@@ -252,7 +253,7 @@ void MemoryModel::writeBytes(Value *Ptr, const std::string &P,
                              const std::vector<std::string> &Poison,
                              const std::vector<std::string> *Written) {
   bool Poisoned = llvm::any_of(
-      Poison, [](const std::string &X) { return !X.empty() && X != "false"; });
+      Poison, [](const std::string &X) { return !X.empty() && !isFalse(X); });
   auto Write = [&](std::string &Array, const std::string &Sort, int O,
                    Facet What) {
     // A version per 64 bytes, so that no term nests deeply.

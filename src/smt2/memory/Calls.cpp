@@ -6,6 +6,7 @@
 //===----------------------------------------------------------------------===//
 
 #include "smt2/SMT2Terms.h"
+#include "smt2/Term.h"
 #include "smt2/memory/Memory.h"
 #include "smt2/memory/MemoryInternal.h"
 
@@ -94,7 +95,7 @@ bool MemoryModel::memoryRange(CallBase &I, LibKind Kind) {
       std::string Apart = Ctx.name(app("not", Overlap));
       for (uint64_t K = 0; K < N; ++K) {
         Bytes[K] = ite(Apart, Bytes[K], Ctx.declareFresh("(_ BitVec 8)"));
-        if (Poison[K] != "false")
+        if (!isFalse(Poison[K]))
           Poison[K] = app("and", Apart, Poison[K]);
       }
     }
@@ -127,11 +128,11 @@ bool MemoryModel::heapCall(CallBase &I, LibKind Kind) {
   O.Size = Size;
   O.FixedSize = Fixed;
   // The block's base is the result, but where the allocation fails.
-  if (Fails != "false")
+  if (!isFalse(Fails))
     O.Base = Names.fresh();
   std::string Now = Ctx.alive();
-  placeObject(K, Fails == "false" ? Now : app("and", Now, app("not", Fails)));
-  if (Fails != "false")
+  placeObject(K, isFalse(Fails) ? Now : app("and", Now, app("not", Fails)));
+  if (!isFalse(Fails))
     Ctx.define(I, ite(Fails, pointerLiteral(0), O.Base));
   if (Kind != LibKind::Realloc)
     return true;
@@ -171,7 +172,7 @@ void MemoryModel::blockSize(CallBase &I, LibKind Kind, std::string &Size,
   }
   if (Checks.MallocMayFail) {
     std::string May = Ctx.declareFresh("Bool");
-    Fails = Fails == "false" ? May : app("or", May, Fails);
+    Fails = isFalse(Fails) ? May : app("or", May, Fails);
   }
   if (Fixed)
     Size = pointerLiteral(*Fixed);
@@ -181,7 +182,7 @@ void MemoryModel::blockSize(CallBase &I, LibKind Kind, std::string &Size,
     std::string Null = Ctx.declareFresh("Bool");
     if (!Fixed)
       Null = app("and", app("=", Size, pointerLiteral(0)), Null);
-    Fails = Fails == "false" ? Null : app("or", Null, Fails);
+    Fails = isFalse(Fails) ? Null : app("or", Null, Fails);
   }
 }
 
@@ -281,14 +282,14 @@ void MemoryModel::freeBlock(CallBase &I, Value *Ptr) {
       if (O.Heap < 0)
         continue;
       std::string Is = app("=", P, O.Base);
-      if (Memory.Freed[O.Heap] != "false")
+      if (!isFalse(Memory.Freed[O.Heap]))
         Is = app("and", app("not", Memory.Freed[O.Heap]), Is);
       Fine.push_back(Is);
     }
     std::string U = app("not", disjunction(Fine));
     if (Checks.CheckMemory)
       Ctx.warnMemory(U, I, "free of what is not a live heap block");
-    if (PP != "false")
+    if (!isFalse(PP))
       U = app("or", PP, U);
     // Going on, such a free frees nothing: no live block starts there.
     if (!Checks.AccessOutsideGoesOn)
@@ -299,7 +300,7 @@ void MemoryModel::freeBlock(CallBase &I, Value *Ptr) {
       continue;
     std::string &Freed = Memory.Freed[O.Heap];
     std::string Is = app("=", P, O.Base);
-    Freed = Ctx.name(Freed == "false" ? Is : app("or", Freed, Is));
+    Freed = Ctx.name(isFalse(Freed) ? Is : app("or", Freed, Is));
   }
 }
 

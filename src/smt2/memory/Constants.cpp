@@ -6,6 +6,7 @@
 //===----------------------------------------------------------------------===//
 
 #include "smt2/SMT2Terms.h"
+#include "smt2/Term.h"
 #include "smt2/memory/Memory.h"
 
 #include "llvm/IR/Constants.h"
@@ -88,7 +89,7 @@ std::optional<std::string> MemoryModel::constantPoison(const Constant *C) {
   if (!Base || !ObjectIndex.count(Base))
     return std::nullopt;
   const MemoryObject &O = Objects[ObjectIndex[Base]];
-  if (!GEP->isInBounds() || Inner == "true")
+  if (!GEP->isInBounds() || isTrue(Inner))
     return Inner;
   if (!O.Known || !O.FixedSize)
     return std::nullopt;

@@ -8,6 +8,7 @@
 
 #include "smt2/SMT2Function.h"
 #include "smt2/SMT2Terms.h"
+#include "smt2/Term.h"
 #include "smt2/memory/MemoryInternal.h"
 
 #include "llvm/IR/Operator.h"
@@ -102,9 +103,9 @@ std::string SMT2Function::poisonOfGEP(GetElementPtrInst &I) {
   if (!In)
     return freePoison(&I);
   const std::string &Inside = *In;
-  return propagate(Ops, {Inside == "true"    ? std::string("false")
-                         : Inside == "false" ? std::string("true")
-                                             : app("not", Inside)});
+  return propagate(Ops, {isTrue(Inside)    ? std::string("false")
+                         : isFalse(Inside) ? std::string("true")
+                                           : app("not", Inside)});
 }
 
 void SMT2Function::visitAtomicRMWInst(AtomicRMWInst &I) {

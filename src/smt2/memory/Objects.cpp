@@ -8,6 +8,7 @@
 
 #include "prepare/Markers.h"
 #include "smt2/SMT2Terms.h"
+#include "smt2/Term.h"
 #include "smt2/memory/Memory.h"
 #include "smt2/memory/MemoryInternal.h"
 
@@ -307,12 +308,12 @@ void MemoryModel::placeObject(unsigned K, const std::string &Reached) {
     std::string Apart = app("or", app("bvule", End, Other.Base),
                             app("bvule", OtherEnd, O.Base));
     // A heap block freed before this object is made may have its place.
-    if (Other.Heap >= 0 && Memory.Freed[Other.Heap] != "false")
+    if (Other.Heap >= 0 && !isFalse(Memory.Freed[Other.Heap]))
       Apart = app("or", Memory.Freed[Other.Heap], Apart);
     Holds.push_back(Apart);
   }
   std::string All = conjunction(Holds);
-  if (!Reached.empty() && Reached != "true")
+  if (!Reached.empty() && !isTrue(Reached))
     All = app("=>", Reached, All);
   Out.assertion(All);
   O.Placed = true;
