@@ -137,6 +137,11 @@ bool ModelEvaluator::evaluateScript(StringRef Text, std::string &Err) {
       Err = Direct;
       return false;
     }
+    // A command that stops the evaluation always says why: the commands
+    // after it are not evaluated, so the model is never taken as one of
+    // the script.
+    if (Error.empty())
+      fail(C, "a command that cannot be evaluated: " + C.str());
     break;
   }
   if (!Error.empty()) {
@@ -244,8 +249,10 @@ bool ModelEvaluator::define(const SExpr &C) {
 /// (assert TERM), the script's Assertion-th: it must hold.
 bool ModelEvaluator::check(const SExpr &C, unsigned Assertion,
                            std::string &Direct) {
+  if (C.Items.size() != 2)
+    return fail(C, "an assertion of other than one term: " + C.str());
   ModelValue V;
-  if (C.Items.size() != 2 || !eval(C.Items[1], V))
+  if (!eval(C.Items[1], V))
     return false;
   if (V.Kind != Sort::Bool)
     return fail(C, "an assertion that is not a Boolean");

@@ -1545,6 +1545,34 @@ TEST(ModelEval, ModelsThatDoNotFit) {
   }
 }
 
+// A command of the script that cannot be evaluated ends the evaluation
+// with an error: the commands after it (here an assertion the model makes
+// false) are never skipped, so such a model is never taken as the
+// script's.
+TEST(ModelEval, ScriptsThatCannotBeEvaluated) {
+  const char *Model = "sat\n((define-fun x () (_ BitVec 8) #x2a))\n";
+  struct Case {
+    const char *Script, *Message;
+  } Cases[] = {
+      {"(declare-fun x () (_ BitVec 8))\n(assert true true)\n"
+       "(assert (= x #x2b))\n",
+       "the script under the model: line 2: an assertion of other than one "
+       "term"},
+      {"(declare-fun x () (_ BitVec 8))\n(assert)\n(assert (= x #x2b))\n",
+       "the script under the model: line 2: an assertion of other than one "
+       "term"},
+      {"(declare-fun x () (_ BitVec 8))\n(assert (= x #x2b))\n",
+       "the model does not satisfy the script: assertion 1 (line 2)"},
+  };
+  for (const Case &C : Cases) {
+    ModelEvaluator E;
+    std::string Error;
+    ASSERT_TRUE(E.readModel(Model, Error)) << Error;
+    EXPECT_FALSE(E.evaluateScript(C.Script, Error)) << C.Script;
+    EXPECT_EQ(Error.rfind(C.Message, 0), 0u) << C.Script << "\n" << Error;
+  }
+}
+
 // Nesting beyond what the reader takes is refused before any walk.
 TEST(ModelEval, DeepNesting) {
   std::string Deep(100000, '(');
