@@ -231,11 +231,7 @@ bool checkProperties(ParseState &S) {
     for (const PresetName &P : PresetNames)
       if (!std::strcmp(P.Flag, "--svcomp") && P.Kind == CallKind::Warn)
         T.Markers.drop(P.Name);
-  PropertySet Memory = propertyBit(Property::ValidDeref) |
-                       propertyBit(Property::ValidFree) |
-                       propertyBit(Property::ValidMemtrack) |
-                       propertyBit(Property::ValidMemcleanup);
-  if ((T.Properties & Memory) && T.OptLevel.value_or(0) != 0)
+  if ((T.Properties & MemoryProperties) && T.OptLevel.value_or(0) != 0)
     return reject("quelmar: --property: the memory properties are checked on "
                   "the program as written: --opt O0 only\n");
   PropertySet Ends = propertyBit(Property::ValidMemtrack) |

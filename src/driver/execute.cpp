@@ -116,6 +116,8 @@ Outcome translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
       keepNullAccesses(M);
     if (Options.OptLevel)
       optimizeModule(M, *Options.OptLevel, Entry);
+    if (Options.Properties & MemoryProperties)
+      promoteDirectLocals(M);
     findCallbacks(M, Markers, NotFollowed);
     scalarizeVectors(M);
   }

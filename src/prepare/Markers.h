@@ -119,6 +119,13 @@ inline PropertySet propertyBit(Property P) {
   return 1u << static_cast<unsigned>(P);
 }
 
+/// The properties of memory safety and tracking.
+inline constexpr PropertySet MemoryProperties =
+    1u << static_cast<unsigned>(Property::ValidDeref) |
+    1u << static_cast<unsigned>(Property::ValidFree) |
+    1u << static_cast<unsigned>(Property::ValidMemtrack) |
+    1u << static_cast<unsigned>(Property::ValidMemcleanup);
+
 /// The property of a name of --property, if it is one.
 std::optional<Property> propertyNamed(llvm::StringRef Name);
 /// Its name, and its formula as SV-COMP's property files write it

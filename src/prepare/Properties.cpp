@@ -1,4 +1,4 @@
-//===- Properties.cpp - Checks of SV-COMP's properties before any pass ----===//
+//===- Properties.cpp - SV-COMP's properties before any pass --------------===//
 
 #include "prepare/Properties.h"
 #include "prepare/LibraryModels.h"
@@ -12,6 +12,9 @@
 #include "llvm/IR/Instructions.h"
 #include "llvm/IR/Intrinsics.h"
 #include "llvm/IR/Module.h"
+#include "llvm/IR/PassManager.h"
+#include "llvm/Passes/PassBuilder.h"
+#include "llvm/Transforms/Utils/Mem2Reg.h"
 #include "llvm/Transforms/Utils/BasicBlockUtils.h"
 #include "llvm/Transforms/Utils/Cloning.h"
 #include "llvm/Transforms/Utils/ValueMapper.h"
@@ -205,6 +208,17 @@ void memtrackNotFollowed(const Function &Entry, const MarkerNames &Markers,
           std::to_string(MaxTrackedBytes) +
           " bytes: a block reachable through it is taken as not lost, and a "
           "lost one may be missed (valid-memtrack)");
+}
+
+void promoteDirectLocals(Module &M) {
+  FunctionAnalysisManager FAM;
+  PassBuilder PB;
+  PB.registerFunctionAnalyses(FAM);
+  FunctionPassManager FPM;
+  FPM.addPass(PromotePass());
+  for (Function &F : M)
+    if (!F.isDeclaration())
+      FPM.run(F, FAM);
 }
 
 const char *overflowTrapText(const CallBase &Call) {

@@ -1,5 +1,4 @@
-//===- Properties.h - Checks of SV-COMP's properties before any pass -*- C++
-//-*-===//
+//===- Properties.h - SV-COMP's properties before any pass ------*- C++ -*-===//
 //
 // The checks of a property go into the program before any of LLVM's passes
 // runs, as explicit code, so that no pass can delete what they check: an
@@ -37,6 +36,13 @@ class MarkerNames;
 /// types, which the module does not keep: they are checked where clang's
 /// -fsanitize=shift put its checks.
 void checkSignedArithmetic(llvm::Module &M);
+
+/// For the memory properties, which are checked on the program as written
+/// (no pipeline above -O0): the locals that are only ever loaded and stored
+/// whole, by their own alloca, become values (LLVM's mem2reg). Each such
+/// access lies in a live object, where a check finds nothing; a local
+/// whose address is used otherwise stays in memory, and so do its checks.
+void promoteDirectLocals(llvm::Module &M);
 
 /// What a call of llvm.ubsantrap checks, by its code: "signed addition
 /// overflows", "shift out of bounds", ...; "undefined behaviour" for a code
