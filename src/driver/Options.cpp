@@ -41,6 +41,7 @@ enum class Group : unsigned char {
   Unwind,
   Explain,
   Opt,
+  Property,
   NeedsExplain, ///< the only group that needs --explain, not --smt2
   Count
 };
@@ -348,7 +349,7 @@ const OptionRow Table[] = {
      "NAME (unreach-call, no-overflow, valid-memsafety,\n"
      "valid-deref, valid-free, valid-memtrack,\n"
      "valid-memcleanup; repeatable)",
-     Group::Markers, false, takeProperty},
+     Group::Property, false, takeProperty},
     {"--strict", Arg::Flag, nullptr, 20,
      "with --smt2: refuse a module whose script would not\n"
      "be exact (the list of approximations on stderr)",
@@ -541,7 +542,7 @@ bool parseArguments(ParseState &S, int argc, const char *const *argv) {
   if (!S.InputGiven)
     return reject("You must specify a valid input file...\n");
   for (Group G : {Group::Markers, Group::Entry, Group::Memory, Group::Strict,
-                  Group::Unwind, Group::Explain, Group::Opt})
+                  Group::Unwind, Group::Explain, Group::Opt, Group::Property})
     if (!S.SMT2 && rejectGroup(S, G))
       return false;
   // A conflict needs a marker by name, and those need --smt2: only then is

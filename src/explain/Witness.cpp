@@ -154,7 +154,7 @@ bool writeWitness(raw_ostream &W, const ExplainInput &In, const DecodedRun &Run,
   if (!Target || !Target->getLine()) {
     Diag << "quelmar: --witness: the warn the run reaches has no source "
             "location (compile with clang -g; warns of the checks are no "
-            "calls but under --property)\n";
+            "calls)\n";
     return false;
   }
   std::string File = sourcePath(*Target);
@@ -166,15 +166,15 @@ bool writeWitness(raw_ostream &W, const ExplainInput &In, const DecodedRun &Run,
   }
   std::string Hash =
       toHex(SHA256::hash(arrayRefFromStringRef((*Buffer)->getBuffer())), true);
-  // The property violated; without --property, the call of the warn
-  // reached is the property's.
+  // The property violated; that of reachability names the function of
+  // the warn reached.
   const Function *WarnFn = Run.GoalCall ? calleeOf(*Run.GoalCall) : nullptr;
-  std::string Property =
-      Run.Violated
+  std::string Formula =
+      Run.Violated && *Run.Violated != Property::UnreachCall
           ? propertyFormula(*Run.Violated)
           : "G ! call(" + (WarnFn ? WarnFn->getName().str() : "verif_warn") +
                 "())";
-  writeMetadata(W, In, File, Hash, Property);
+  writeMetadata(W, In, File, Hash, Formula);
   for (const RunCall &C : Run.Calls)
     writeReturn(W, C);
   W << "    - segment:\n"
