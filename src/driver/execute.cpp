@@ -116,6 +116,10 @@ Outcome translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
       keepNullAccesses(M);
     if (Options.OptLevel)
       optimizeModule(M, *Options.OptLevel, Entry);
+    if (Options.Properties & propertyBit(Property::ValidDeref))
+      for (Function &F : M)
+        if (!F.isDeclaration())
+          derefNotFollowed(F, NotFollowed);
     if (Options.Properties & MemoryProperties)
       promoteDirectLocals(M);
     findCallbacks(M, Markers, NotFollowed);
@@ -168,6 +172,10 @@ Outcome translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
   }
   if (Entry && (Options.Properties & propertyBit(Property::ValidMemtrack)))
     memtrackNotFollowed(*Entry, Markers, NotFollowed);
+  if (Options.Properties & propertyBit(Property::ValidDeref))
+    for (Function &F : M)
+      if (!F.isDeclaration() && (!Entry || &F == Entry))
+        derefNotFollowed(F, NotFollowed);
   if (Options.Prepared)
     M.print(*Options.Prepared, nullptr);
   if (Options.State) {

@@ -5,11 +5,15 @@
 #include "prepare/Markers.h"
 #include "support/Text.h"
 
+#include "llvm/Analysis/AliasAnalysis.h"
+#include "llvm/Analysis/CaptureTracking.h"
+#include "llvm/Analysis/ValueTracking.h"
 #include "llvm/IR/CFG.h"
 #include "llvm/IR/Constants.h"
 #include "llvm/IR/IRBuilder.h"
 #include "llvm/IR/InstIterator.h"
 #include "llvm/IR/Instructions.h"
+#include "llvm/IR/IntrinsicInst.h"
 #include "llvm/IR/Intrinsics.h"
 #include "llvm/IR/Module.h"
 #include "llvm/IR/PassManager.h"
@@ -208,6 +212,87 @@ void memtrackNotFollowed(const Function &Entry, const MarkerNames &Markers,
           std::to_string(MaxTrackedBytes) +
           " bytes: a block reachable through it is taken as not lost, and a "
           "lost one may be missed (valid-memtrack)");
+}
+
+namespace {
+
+/// Whether an access through Ptr may be to the local A: A is one of the
+/// objects Ptr is based on, or A's address escapes and Ptr is based on
+/// what may hold it.
+bool mayAccess(const Value *Ptr, const AllocaInst &A, bool Escapes) {
+  SmallVector<const Value *, 4> Objects;
+  getUnderlyingObjects(Ptr, Objects);
+  return llvm::any_of(Objects, [&](const Value *O) {
+    return O == &A || (Escapes && !isIdentifiedObject(O));
+  });
+}
+
+/// The pointers that I reads, writes or frees through.
+SmallVector<const Value *, 2> accessedPointers(const Instruction &I) {
+  if (auto *L = dyn_cast<LoadInst>(&I))
+    return {L->getPointerOperand()};
+  if (auto *S = dyn_cast<StoreInst>(&I))
+    return {S->getPointerOperand()};
+  if (auto *R = dyn_cast<AtomicRMWInst>(&I))
+    return {R->getPointerOperand()};
+  if (auto *X = dyn_cast<AtomicCmpXchgInst>(&I))
+    return {X->getPointerOperand()};
+  SmallVector<const Value *, 2> Out;
+  if (auto *Call = dyn_cast<CallBase>(&I);
+      Call && !isa<LifetimeIntrinsic>(Call) && !isa<DbgInfoIntrinsic>(Call))
+    for (const Value *Arg : Call->args())
+      if (Arg->getType()->isPointerTy())
+        Out.push_back(Arg);
+  return Out;
+}
+
+/// Whether a run may access the local A after one of its lifetimes ends:
+/// from a lifetime.end of A, an access that may be to A, before a
+/// lifetime.start of A begins a new one.
+bool mayOutlive(const AllocaInst &A) {
+  bool Escapes = PointerMayBeCaptured(&A, /*ReturnCaptures=*/true,
+                                      /*StoreCaptures=*/true);
+  std::vector<const Instruction *> Work;
+  for (const User *U : A.users())
+    if (auto *II = dyn_cast<IntrinsicInst>(U);
+        II && II->getIntrinsicID() == Intrinsic::lifetime_end)
+      Work.push_back(II->getNextNode());
+  SmallPtrSet<const BasicBlock *, 16> Entered;
+  while (!Work.empty()) {
+    const Instruction *I = Work.back();
+    Work.pop_back();
+    for (; I; I = I->getNextNode()) {
+      if (auto *II = dyn_cast<IntrinsicInst>(I);
+          II && II->getIntrinsicID() == Intrinsic::lifetime_start &&
+          getUnderlyingObject(II->getArgOperand(1)) == &A)
+        break;
+      for (const Value *P : accessedPointers(*I))
+        if (mayAccess(P, A, Escapes))
+          return true;
+      if (I->isTerminator())
+        for (const BasicBlock *S : successors(I))
+          if (Entered.insert(S).second)
+            Work.push_back(&S->front());
+    }
+  }
+  return false;
+}
+
+} // namespace
+
+void derefNotFollowed(const Function &F,
+                      std::vector<std::string> &NotFollowed) {
+  for (const Instruction &I : instructions(F))
+    if (auto *A = dyn_cast<AllocaInst>(&I); A && mayOutlive(*A)) {
+      std::string L = sourceLocation(*A);
+      std::string Line =
+          "the local '" + printableText(A->getName()) + "'" +
+          (L.empty() ? "" : " at " + L) +
+          " may be accessed after its lifetime ends, which is not checked "
+          "(valid-deref)";
+      if (!llvm::is_contained(NotFollowed, Line))
+        NotFollowed.push_back(Line);
+    }
 }
 
 void promoteDirectLocals(Module &M) {

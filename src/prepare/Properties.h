@@ -44,6 +44,18 @@ void checkSignedArithmetic(llvm::Module &M);
 /// whose address is used otherwise stays in memory, and so do its checks.
 void promoteDirectLocals(llvm::Module &M);
 
+/// What valid-deref does not check in F, one line each for the script's
+/// head: the script keeps a local live from its alloca on, so an access
+/// after its lifetime ends (llvm.lifetime.end: its block left, its function
+/// returned, once inlined) finds it valid. A local of which a run may make
+/// such an access (one through a pointer based on it, or, where its
+/// address escapes, through one that may hold it) is listed, once. Run
+/// before promoteDirectLocals, which may make such an access one by the
+/// local's own alloca and the local a value, and again once the functions
+/// are inlined, where a local of a callee outlives its return.
+void derefNotFollowed(const llvm::Function &F,
+                      std::vector<std::string> &NotFollowed);
+
 /// What a call of llvm.ubsantrap checks, by its code: "signed addition
 /// overflows", "shift out of bounds", ...; "undefined behaviour" for a code
 /// of another of clang's checks.
