@@ -29,24 +29,32 @@ using namespace llvm;
 
 namespace quelmar {
 
-std::string MemoryModel::pointsInto(unsigned Holder, unsigned Block) {
-  const MemoryObject &H = Objects[Holder], &B = Objects[Block];
-  unsigned Word = PointerWidth / 8;
+std::optional<std::vector<std::string>>
+MemoryModel::heldWords(unsigned Holder) {
+  const MemoryObject &H = Objects[Holder];
   if (!H.FixedSize || *H.FixedSize > MaxTrackedBytes)
-    return "true";
-  if (*H.FixedSize < Word)
-    return "false";
-  std::vector<std::string> Bytes;
+    return std::nullopt;
+  unsigned Word = PointerWidth / 8;
+  std::vector<std::string> Bytes, Words;
   for (uint64_t K = 0; K < *H.FixedSize; ++K)
     Bytes.push_back(readByte(Holder, pointerLiteral(K), Facet::Value, Memory));
+  for (uint64_t K = 0; K + Word <= Bytes.size(); ++K)
+    Words.push_back(joinBytes(
+        std::vector<std::string>(Bytes.begin() + K, Bytes.begin() + K + Word),
+        PointerWidth));
+  return Words;
+}
+
+std::string
+MemoryModel::pointsInto(const std::optional<std::vector<std::string>> &Words,
+                        unsigned Block) {
+  if (!Words)
+    return "true";
+  const MemoryObject &B = Objects[Block];
   std::string End = app("bvadd", B.Base, B.Size);
   std::vector<std::string> Any;
-  for (uint64_t K = 0; K + Word <= Bytes.size(); ++K) {
-    std::string V = joinBytes(
-        std::vector<std::string>(Bytes.begin() + K, Bytes.begin() + K + Word),
-        PointerWidth);
+  for (const std::string &V : *Words)
     Any.push_back(app("and", app("bvule", B.Base, V), app("bvule", V, End)));
-  }
   return Ctx.name(disjunction(Any));
 }
 
@@ -76,20 +84,25 @@ void MemoryModel::checkLeaks(Instruction &I, bool EntryReturns) {
     return;
   // Reachable from the globals the function uses (the only ones it can
   // have written a pointer into), then through the blocks not freed.
+  std::vector<std::optional<std::vector<std::string>>> Globals;
+  for (unsigned G = 0; G < Objects.size(); ++G)
+    if (auto *GV = dyn_cast<GlobalVariable>(Objects[G].V);
+        GV && !GV->isConstant() && Objects[G].Placed)
+      Globals.push_back(heldWords(G));
   std::vector<std::string> Reached;
   for (unsigned B : Blocks) {
     std::vector<std::string> From;
-    for (unsigned G = 0; G < Objects.size(); ++G)
-      if (auto *GV = dyn_cast<GlobalVariable>(Objects[G].V);
-          GV && !GV->isConstant() && Objects[G].Placed)
-        From.push_back(pointsInto(G, B));
+    for (const auto &Words : Globals)
+      From.push_back(pointsInto(Words, B));
     Reached.push_back(Ctx.name(disjunction(From)));
   }
   std::vector<std::vector<std::string>> Holds(Blocks.size());
-  for (size_t J = 0; J < Blocks.size(); ++J)
+  for (size_t J = 0; J < Blocks.size(); ++J) {
+    std::optional<std::vector<std::string>> Words = heldWords(Blocks[J]);
     for (size_t B = 0; B < Blocks.size(); ++B)
       Holds[J].push_back(J == B ? std::string("false")
-                                : pointsInto(Blocks[J], Blocks[B]));
+                                : pointsInto(Words, Blocks[B]));
+  }
   for (size_t Round = 1; Round < Blocks.size(); ++Round) {
     std::vector<std::string> Next;
     for (size_t B = 0; B < Blocks.size(); ++B) {

@@ -344,10 +344,14 @@ private:
                     std::optional<uint64_t> Fixed, const std::string &Base);
   /// memcpy, memmove and memset of a constant length.
   bool memoryRange(llvm::CallBase &I, LibKind Kind);
-  /// Whether the bytes of object Holder, in the current state, hold an
-  /// address in heap block Block (from its base to its end), at any
-  /// offset; true where they are too many or not fixed.
-  std::string pointsInto(unsigned Holder, unsigned Block);
+  /// The words of a pointer's width that the bytes of object Holder hold
+  /// in the current state, at every offset; none where its bytes are too
+  /// many or not fixed in number.
+  std::optional<std::vector<std::string>> heldWords(unsigned Holder);
+  /// Whether one of the words is an address in heap block Block (from its
+  /// base to its end); true without words.
+  std::string pointsInto(const std::optional<std::vector<std::string>> &Words,
+                         unsigned Block);
   /// Frees the heap block at Ptr: undefined unless it is live or Ptr null.
   void freeBlock(llvm::CallBase &I, llvm::Value *Ptr);
   /// __quelmar_uninit(P, N): the N bytes at P become inputs of the run.
