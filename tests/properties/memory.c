@@ -7,9 +7,10 @@
 // it pointed to by a global, never freed: not lost (LeakSanitizer stays
 // silent) but not cleaned up. The variant without a flag reads within the
 // block and frees it: no input does anything else. The checks are made on
-// the program as written, so -O0, -O1 and -O2 answer alike.
+// the program as written, so -O0, -O1 and -O2 answer alike; -m32 (pointers
+// of 4 bytes, as a global holds them) answers as the 64-bit target does.
 // RUN: %python %S/Inputs/props.py %s %t | FileCheck %s
-// CHECK: props: 10 cases, {{[0-9]+}} expectations met
+// CHECK: props: 13 cases, {{[0-9]+}} expectations met
 // CASE: -DUAF | valid-memsafety | false(valid-deref) | 6
 // CASE: -DDOUBLE | valid-memsafety | false(valid-free) | 6
 // CASE: -DOOB | valid-memsafety | false(valid-deref) | 4
@@ -20,6 +21,9 @@
 // CASE: -DGLOBAL | valid-memsafety | true | 1
 // CASE: -DGLOBAL | valid-memcleanup | false(valid-memcleanup) | 1
 // CASE: -DDOUBLE | valid-free | false(valid-free) | 6
+// CASE: -DDOUBLE -m32 | valid-memsafety | false(valid-free) | 6
+// CASE: -DLEAK -m32 | valid-memsafety | false(valid-memtrack) | 1
+// CASE: -DGLOBAL -m32 | valid-memsafety | true | 1
 
 #include <stdlib.h>
 

@@ -9,12 +9,13 @@
 // SHIFT=31 shifts into the sign bit, which C leaves undefined, and UBSan
 // reports it).
 // RUN: %python %S/Inputs/props.py %s %t | FileCheck %s
-// CHECK: props: 5 cases, {{[0-9]+}} expectations met
+// CHECK: props: 6 cases, {{[0-9]+}} expectations met
 // PROPS: --unwind 4
 // CASE: -DBUG | no-overflow | false(no-overflow) | 1000000000
 // CASE:  | no-overflow | true | 1000000; -1000000; 0 30; 1000000 30
 // CASE: -DSHIFT=31 | no-overflow | false(no-overflow) | 0 31
 // CASE: -DBUG | valid-memsafety | true | 1000000000
+// CASE: -DBUG -m32 | no-overflow | false(no-overflow) | 1000000000
 // CASE: -DBUG | unreach-call,no-overflow | false(no-overflow) | 1000000000
 
 extern int __VERIFIER_nondet_int(void);
