@@ -3,6 +3,7 @@
 #include "driver/execute.h"
 #include "explain/Explain.h"
 #include "horn/HornClauses.h"
+#include "horn/Induction.h"
 #include "prepare/CheckModule.h"
 #include "prepare/LibraryModels.h"
 #include "prepare/Prepare.h"
@@ -138,7 +139,8 @@ Outcome translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
   // The Horn clauses follow recursion with a summary of each recursive
   // function: those keep their calls, and have theirs inlined.
   std::vector<Function *> Summarized;
-  if (Options.Horn && Entry)
+  bool Cuts = Options.Horn || Options.KInduction;
+  if (Cuts && Entry)
     Summarized = recursiveFunctions(M, Entry, Markers);
   if (Entry)
     if (Outcome Inlined =
@@ -154,8 +156,9 @@ Outcome translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
           Inlined.failed())
         return Inlined;
   // The clauses cut each cycle at its header: every cycle must have one.
-  if (Options.Horn) {
-    assert(Entry && "--horn needs --entry: the command line requires it");
+  if (Cuts) {
+    assert(Entry && "--horn and --kinduction need --entry: the command line "
+                    "requires it");
     localizeGlobals(M, *Entry);
     makeReducible(M);
   }
@@ -181,6 +184,9 @@ Outcome translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
   if (Options.Format == OutputFormat::SMTLIB1)
     return SMTBackend(Out, Diag).write(M) ? Outcome::success()
                                           : FailureKind::Unsupported;
+  if (Options.KInduction)
+    return writeInductionStep(M, Out, Diag, Options.InputName, SMT2, Summarized,
+                              *Options.KInduction);
   if (Options.Horn)
     return writeHornClauses(M, Out, Diag, Options.InputName, SMT2, Summarized);
   return SMT2Backend(Out, Diag, Options.InputName, SMT2).write(M);
