@@ -336,6 +336,16 @@ std::vector<Approximation> listedOnce(std::vector<Approximation> &All) {
   return Listed;
 }
 
+void writeHead(raw_ostream &Out, const HornScript &S, const char *Logic,
+               const char *Before, const char *LogicNote,
+               const std::vector<Approximation> &Listed, const char *Exact) {
+  Out << "(set-logic " << Logic << ")\n" << Before;
+  if (LogicNote)
+    Out << "; logic: " << LogicNote << "\n";
+  writeApproximations(Out, Listed, Exact, S.Options.NotFollowed);
+  writeMemoryReading(Out, S.Options, S.Uses.Arrays);
+}
+
 Outcome writeHornClauses(Module &M, raw_ostream &Out, raw_ostream &Diag,
                          const std::string &InputName,
                          const SMT2Options &Options,
@@ -361,17 +371,14 @@ Outcome writeHornClauses(Module &M, raw_ostream &Out, raw_ostream &Diag,
       << printableText(InputName) << "\n";
   // z3's logic HORN has no floating point; under ALL it takes the clauses
   // all the same.
-  Out << "(set-logic " << (S.Uses.Floats ? "ALL" : "HORN")
-      << ")\n(set-option :fp.engine spacer)\n";
-  Out << "; horn: sat means that no run of any length reaches a warn "
-         "without a stop (the program is safe); unsat means that a run "
-         "does\n";
-  if (S.Uses.Floats)
-    Out << "; logic: Horn clauses over floating point too (written ALL: z3 "
-           "4.8's HORN has no floating point)\n";
-  writeApproximations(Out, Listed, "the clauses are exact",
-                      Options.NotFollowed);
-  writeMemoryReading(Out, Options, S.Uses.Arrays);
+  writeHead(Out, S, S.Uses.Floats ? "ALL" : "HORN",
+            "(set-option :fp.engine spacer)\n; horn: sat means that no run "
+            "of any length reaches a warn without a stop (the program is "
+            "safe); unsat means that a run does\n",
+            S.Uses.Floats ? "Horn clauses over floating point too (written "
+                            "ALL: z3 4.8's HORN has no floating point)"
+                          : nullptr,
+            Listed, "the clauses are exact");
   for (const Predicate &P : S.Predicates) {
     Out << "; " << P.Name << ": " << P.Comment << "\n";
     Out << "(declare-fun " << P.Name << " (";

@@ -288,6 +288,14 @@ bool runFunctions(HornScript &S, llvm::Function &Entry);
 /// that parts share has its approximations in each.
 std::vector<Approximation> listedOnce(std::vector<Approximation> &All);
 
+/// The lines after a script's first: its logic, the lines Before, a
+/// line that says why the logic is what it is (LogicNote, if any), the
+/// approximations (Exact where there are none) and what is not followed,
+/// and how memory is read.
+void writeHead(llvm::raw_ostream &Out, const HornScript &S, const char *Logic,
+               const char *Before, const char *LogicNote,
+               const std::vector<Approximation> &Listed, const char *Exact);
+
 } // namespace quelmar
 
 #endif

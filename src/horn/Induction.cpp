@@ -270,13 +270,11 @@ Outcome writeInductionStep(Module &M, raw_ostream &Out, raw_ostream &Diag,
       << " benchmark of " << printableText(InputName) << "\n";
   // z3 4.8 reads no constant arrays, which the memory of a part that
   // starts from a given state holds, under QF_ABV; under ALL it does.
-  Out << "(set-logic " << (S.Uses.Arrays ? "ALL" : S.Uses.logic()) << ")\n";
-  if (S.Uses.Arrays)
-    Out << "; logic: bit-vectors and arrays (written ALL: z3 4.8 reads no "
-           "constant arrays under QF_ABV)\n";
-  writeApproximations(Out, Listed, "the step is exact for its passes",
-                      Options.NotFollowed);
-  writeMemoryReading(Out, Options, S.Uses.Arrays);
+  writeHead(Out, S, S.Uses.Arrays ? "ALL" : S.Uses.logic(), "",
+            S.Uses.Arrays ? "bit-vectors and arrays (written ALL: z3 4.8 "
+                            "reads no constant arrays under QF_ABV)"
+                          : nullptr,
+            Listed, "the step is exact for its passes");
   Out << "; kinduction: " << K
       << "; a pass goes from a cut point (the first block, a loop's header) "
          "to the next, a warn or the end of the run; unsat means that no "
