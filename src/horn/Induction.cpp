@@ -36,6 +36,9 @@ namespace quelmar {
 
 namespace {
 
+/// The longest step written, in lines: some 200 MB of script.
+const uint64_t MaxLines = 2000000;
+
 bool delimits(char C) {
   return C == ' ' || C == '\t' || C == '\n' || C == '\r' || C == '(' ||
          C == ')';
@@ -259,6 +262,17 @@ Outcome writeInductionStep(Module &M, raw_ostream &Out, raw_ostream &Diag,
   std::vector<Approximation> Listed = listedOnce(S.Approximations);
   if (Options.Strict && refuseInexact(Listed, Options.NotFollowed, Diag))
     return FailureKind::Unsupported;
+  // Each pass copies the parts: a step much longer than any solver takes
+  // in is refused before it is made.
+  uint64_t Lines = 0;
+  for (const HornScript::PartRecord &R : Parts)
+    Lines += R.Encoding.Script.Lines.size();
+  if (Lines * (uint64_t(K) + 1) > MaxLines) {
+    Diag << "quelmar: --kinduction: " << K + 1 << " passes of the parts make "
+         << Lines * (uint64_t(K) + 1) << " lines of script, more than "
+         << MaxLines << "\n";
+    return FailureKind::Unsupported;
+  }
   std::string Body;
   if (!StepWriter(Parts, K).write(Body)) {
     Diag << "quelmar: --kinduction: internal error: a part hands on other "
