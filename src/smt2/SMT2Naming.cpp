@@ -32,19 +32,15 @@ SMT2Names::SMT2Names(const Module &M)
 
 void SMT2Names::startFunction(const Function &F, unsigned Index) {
   Slots.incorporateFunction(F);
-  FunctionIndex = Index;
   NextFresh = 0;
   NextMemory = 0;
-  Separator = "@" + std::to_string(Index) + "@";
+  Separator = concat({"@", Decimal(Index), "@"});
   Locals.clear();
 }
 
-std::string SMT2Names::prefix(char Kind) const {
-  std::string P(1, Kind);
-  P += '@';
-  P += std::to_string(FunctionIndex);
-  P += '@';
-  return P;
+std::string SMT2Names::numbered(char Kind, unsigned N) const {
+  char K = Kind;
+  return concat({llvm::StringRef(&K, 1), Separator, Decimal(N)});
 }
 
 std::string SMT2Names::local(char Kind, const Value *V) {
@@ -52,25 +48,19 @@ std::string SMT2Names::local(char Kind, const Value *V) {
   if (New)
     It->second = V->hasName() ? escapeName(V->getName())
                               : "%" + std::to_string(Slots.getLocalSlot(V));
-  std::string Symbol(1, Kind);
-  Symbol += Separator;
-  Symbol += It->second;
-  return Symbol;
+  char K = Kind;
+  return concat({llvm::StringRef(&K, 1), Separator, It->second});
 }
 
 std::string SMT2Names::global(const Value *G) {
   if (G->hasName())
-    return prefix('g') + escapeName(G->getName());
-  return prefix('g') + "%" + std::to_string(GlobalSlots.lookup(G));
+    return concat({"g", Separator, escapeName(G->getName())});
+  return concat({"g", Separator, "%", Decimal(GlobalSlots.lookup(G))});
 }
 
-std::string SMT2Names::fresh() {
-  return prefix('f') + std::to_string(NextFresh++);
-}
+std::string SMT2Names::fresh() { return numbered('f', NextFresh++); }
 
-std::string SMT2Names::memory() {
-  return prefix('m') + std::to_string(NextMemory++);
-}
+std::string SMT2Names::memory() { return numbered('m', NextMemory++); }
 
 std::string SMT2Names::displayName(const Value *V) {
   if (V->hasName())

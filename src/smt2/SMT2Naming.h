@@ -61,13 +61,13 @@ public:
   std::string operandText(const llvm::Value *V);
 
 private:
-  std::string prefix(char Kind) const;
+  /// Kind@<function index>@N.
+  std::string numbered(char Kind, unsigned N) const;
   std::string local(char Kind, const llvm::Value *V);
 
   llvm::ModuleSlotTracker Slots;
   /// Slot numbers of unnamed globals, numbered as LLVM's printer does.
   llvm::DenseMap<const llvm::Value *, unsigned> GlobalSlots;
-  unsigned FunctionIndex = 0;
   unsigned NextFresh = 0;
   unsigned NextMemory = 0;
   /// "@<function index>@", and the name part of each local symbol of the
