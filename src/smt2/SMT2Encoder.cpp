@@ -54,10 +54,14 @@ bool isExternalCall(const Instruction &I) {
   return Callee && Callee->isDeclaration() && !Callee->isIntrinsic();
 }
 
+bool hasScalarSort(Type *T) {
+  return T->isIntegerTy() || T->isPointerTy() || T->isFloatingPointTy();
+}
+
 std::optional<std::string> scalarSort(Type *T, const DataLayout &DL) {
   if (T->isIntegerTy(1))
     return std::string("Bool");
-  if (T->isIntegerTy() || T->isPointerTy() || T->isFloatingPointTy())
+  if (hasScalarSort(T))
     return concat({"(_ BitVec ", Decimal(scalarWidth(T, DL)), ")"});
   return std::nullopt;
 }

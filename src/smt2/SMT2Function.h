@@ -166,6 +166,8 @@ private:
   /// The sort of values of type T, or none for vectors, aggregates and the
   /// like.
   std::optional<std::string> sortOf(Type *T) const;
+  /// Whether sortOf(T) is a sort: asked where the sort's text is not.
+  bool hasSort(Type *T) const { return hasScalarSort(T); }
   /// The width of an integer, pointer or floating-point type.
   unsigned widthOf(Type *T) const;
   bool isBool(Type *T) const { return T->isIntegerTy(1); }

@@ -3,6 +3,8 @@
 #include "smt2/Term.h"
 #include "support/Text.h"
 
+#include <cstring>
+
 namespace quelmar {
 
 std::string negationText(const std::string &S) {
@@ -41,15 +43,18 @@ static std::string junctionOf(const char *Op, bool Empty,
   size_t Size = 2 + O.size();
   for (const T &X : Terms)
     Size += 1 + Text(X).size();
-  std::string S;
-  S.reserve(Size);
-  S += '(';
-  S.append(O.data(), O.size());
+  std::string S(Size, ' ');
+  char *To = S.data();
+  *To++ = '(';
+  std::memcpy(To, O.data(), O.size());
+  To += O.size();
   for (const T &X : Terms) {
-    S += ' ';
-    S += Text(X);
+    const std::string &Part = Text(X);
+    ++To; // the space
+    std::memcpy(To, Part.data(), Part.size());
+    To += Part.size();
   }
-  S += ')';
+  *To = ')';
   return S;
 }
 

@@ -12,6 +12,7 @@
 #include "llvm/ADT/StringRef.h"
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -28,10 +29,13 @@ inline std::string concat(std::initializer_list<llvm::StringRef> Parts) {
   size_t Size = 0;
   for (llvm::StringRef P : Parts)
     Size += P.size();
-  std::string S;
-  S.reserve(Size);
-  for (llvm::StringRef P : Parts)
-    S.append(P.data(), P.size());
+  std::string S(Size, '\0');
+  char *To = S.data();
+  for (llvm::StringRef P : Parts) {
+    if (!P.empty())
+      std::memcpy(To, P.data(), P.size());
+    To += P.size();
+  }
   return S;
 }
 

@@ -160,7 +160,7 @@ std::string SMT2Function::phiPoison(Instruction &I) {
                        poison(Phi->getIncomingValue(K))});
     Any |= !isFalse(Choices.back().second);
   }
-  if (!Any || !sortOf(I.getType()))
+  if (!Any || !hasSort(I.getType()))
     return Any || Choices.empty() ? freePoison(&I) : "false";
   std::string Expr;
   for (size_t K = 0; K + 1 < Choices.size(); ++K)
