@@ -436,6 +436,8 @@ private:
                    std::vector<std::string> &Written);
   /// (Null for types that have none.)
   DenseMap<Type *, std::unique_ptr<Layout>> Layouts;
+  /// termSort of each type asked for.
+  DenseMap<Type *, std::optional<std::string>> TermSorts;
   DenseMap<const Value *, std::vector<std::string>> LeafPoisons;
   DenseMap<const Value *, std::vector<CompositePart>> CompositeParts;
   DenseMap<const Value *, std::pair<Value *, size_t>> ScalarParts;

@@ -108,11 +108,14 @@ const SMT2Function::Layout *SMT2Function::layoutOf(Type *T) {
 }
 
 std::optional<std::string> SMT2Function::termSort(Type *T) {
-  if (std::optional<std::string> S = sortOf(T))
-    return S;
-  if (const Layout *L = layoutOf(T))
-    return L->Sort;
-  return std::nullopt;
+  if (auto It = TermSorts.find(T); It != TermSorts.end())
+    return It->second;
+  std::optional<std::string> S = sortOf(T);
+  if (!S)
+    if (const Layout *L = layoutOf(T))
+      S = L->Sort;
+  TermSorts[T] = S;
+  return S;
 }
 
 std::string SMT2Function::leafTerm(const std::string &Whole, const Leaf &P) {
