@@ -18,6 +18,7 @@
 #include "llvm/IR/Instructions.h"
 #include "llvm/IR/LLVMContext.h"
 #include "llvm/IR/Module.h"
+#include "llvm/Support/BuryPointer.h"
 #include "llvm/Support/ErrorHandling.h"
 #include "llvm/Support/FileSystem.h"
 #include "llvm/Support/MemoryBuffer.h"
@@ -243,8 +244,8 @@ int execute::exec(std::string input, std::string output,
     return 1;
   }
 
-  LLVMContext Context;
-  std::unique_ptr<Module> M = readInput(input, Context);
+  auto Context = std::make_unique<LLVMContext>();
+  std::unique_ptr<Module> M = readInput(input, *Context);
   if (!M)
     return 1;
 
@@ -304,6 +305,10 @@ int execute::exec(std::string input, std::string output,
     if (PreparedFile)
       PreparedFile->keep();
   }
+  // The module is left for the end of the process to reclaim: taking it
+  // apart value by value costs a tenth of a translation.
+  BuryPointer(std::move(M));
+  BuryPointer(std::move(Context));
   return Status;
 }
 

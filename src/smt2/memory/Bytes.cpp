@@ -10,6 +10,7 @@
 #include "smt2/Term.h"
 #include "smt2/memory/Memory.h"
 #include "smt2/memory/MemoryInternal.h"
+#include "support/Text.h"
 
 #include "llvm/IR/Constants.h"
 #include "llvm/IR/DataLayout.h"
@@ -144,17 +145,17 @@ std::string MemoryModel::readByte(int O, const std::string &Index, Facet What,
                                                       : NoArray;
   if (!First.empty()) {
     Ctx.flushDeclarations();
-    Out.assertion("(not (select " + First + " " + Index + "))");
+    Out.assertion(concat({"(not (select ", First, " ", Index, "))"}));
   }
-  std::string Byte = "(select " + Array + " " + Index + ")";
+  std::string Byte = concat({"(select ", Array, " ", Index, ")"});
   if (What == Facet::Value && O >= 0 && !S.Init[O].empty()) {
     // A byte never written is zero, or undef: a value of this read's
     // own.
     if (const std::string &First = NoInit[O]; !First.empty()) {
       Ctx.flushDeclarations();
-      Out.assertion("(not (select " + First + " " + Index + "))");
+      Out.assertion(concat({"(not (select ", First, " ", Index, "))"}));
     }
-    Byte = ite("(select " + S.Init[O] + " " + Index + ")", Byte,
+    Byte = ite(concat({"(select ", S.Init[O], " ", Index, ")"}), Byte,
                Objects[O].Zero ? std::string("#x00")
                                : Ctx.declareFresh("(_ BitVec 8)"));
   }
