@@ -11,6 +11,7 @@
 #include "smt2/SMT2Function.h"
 #include "smt2/SMT2Terms.h"
 
+#include "llvm/ADT/SmallVector.h"
 #include "llvm/Analysis/ValueTracking.h"
 #include "llvm/IR/Instructions.h"
 #include "llvm/IR/Operator.h"
@@ -122,7 +123,7 @@ std::vector<std::string> SMT2Function::flagConditions(Instruction &I) {
 }
 
 std::string SMT2Function::operationPoison(Instruction &I) {
-  std::vector<Value *> Ops(I.op_begin(), I.op_end());
+  SmallVector<Value *, 4> Ops(I.op_begin(), I.op_end());
   if (isModelled(I) && hasSort(I.getType()))
     return propagate(Ops, flagConditions(I));
   // Not modelled: exact where LLVM knows that the result is poison just

@@ -13,6 +13,7 @@
 
 #include "llvm/ADT/DenseMap.h"
 #include "llvm/ADT/SmallPtrSet.h"
+#include "llvm/ADT/SmallVector.h"
 #include "llvm/IR/Instructions.h"
 
 using namespace llvm;
@@ -24,7 +25,8 @@ void SMT2Function::addEdges(
   // The conditions of each target, targets in the order of their first
   // edge. A terminator has few targets but for a large switch: the index
   // of each target is kept in a map only once there are many.
-  std::vector<std::pair<BasicBlock *, std::vector<std::string>>> Conditions;
+  SmallVector<std::pair<BasicBlock *, SmallVector<std::string, 1>>, 2>
+      Conditions;
   DenseMap<BasicBlock *, unsigned> Index;
   const unsigned FewTargets = 8;
   for (const auto &[Target, Cond] : Edges) {
@@ -45,7 +47,7 @@ void SMT2Function::addEdges(
   std::string Now = alive();
   flushDeclarations();
   for (const auto &[Target, Conds] : Conditions) {
-    std::string Cond = disjunction(Conds);
+    std::string Cond = junctionText("or", false, Conds);
     std::string Guard = Now;
     if (!isTrue(Cond)) {
       Guard = Names.fresh();
