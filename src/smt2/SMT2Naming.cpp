@@ -45,11 +45,16 @@ std::string SMT2Names::numbered(char Kind, unsigned N) const {
 
 std::string SMT2Names::local(char Kind, const Value *V) {
   auto [It, New] = Locals.try_emplace(V);
-  if (New)
-    It->second = V->hasName() ? escapeName(V->getName())
-                              : "%" + std::to_string(Slots.getLocalSlot(V));
-  char K = Kind;
-  return concat({llvm::StringRef(&K, 1), Separator, It->second});
+  if (New) {
+    std::string Name = V->hasName()
+                           ? escapeName(V->getName())
+                           : "%" + std::to_string(Slots.getLocalSlot(V));
+    It->second = concat({"?", Separator, Name});
+  }
+  // The symbol of each kind but for its first character.
+  std::string Symbol = It->second;
+  Symbol[0] = Kind;
+  return Symbol;
 }
 
 std::string SMT2Names::global(const Value *G) {

@@ -70,8 +70,8 @@ private:
   llvm::DenseMap<const llvm::Value *, unsigned> GlobalSlots;
   unsigned NextFresh = 0;
   unsigned NextMemory = 0;
-  /// "@<function index>@", and the name part of each local symbol of the
-  /// current function, escaped once.
+  /// "@<function index>@", and each local symbol of the current function
+  /// made once, its kind left out ('?' in its place).
   std::string Separator = "@0@";
   llvm::DenseMap<const llvm::Value *, std::string> Locals;
 };
