@@ -282,15 +282,15 @@ void SMT2Function::defineFloat(Instruction &I, const FloatFormat &Fmt,
     // A NaN result has any sign, and the payload of LangRef's choices.
     unsigned N = Fmt.Significand - 1;
     std::string Frac = extract(N - 1, 0, R);
-    APInt Quiet = APInt::getOneBitSet(N, N - 1);
-    std::vector<std::string> Choices = {app("=", Frac, bvLiteral(Quiet))};
+    std::string Quiet = bvLiteral(APInt::getOneBitSet(N, N - 1));
+    std::vector<std::string> Choices = {app("=", Frac, Quiet)};
     for (Value *V : NaNSources) {
       auto *C = dyn_cast<ConstantFP>(V);
       if (C && !C->isNaN())
         continue;
       std::string From = fractionOf(V, Fmt);
       std::string Payload =
-          app("or", app("=", Frac, app("bvor", From, bvLiteral(Quiet))),
+          app("or", app("=", Frac, app("bvor", From, Quiet)),
               app("=", Frac, From));
       Choices.push_back(
           C ? Payload : app("and", app("fp.isNaN", floatOperand(V)), Payload));
