@@ -286,8 +286,9 @@ int execute::exec(std::string input, std::string output,
 
   raw_fd_ostream &OS = File.os();
   // A script is megabytes of short lines: written a block of the file's
-  // size at a time, it would take a system call every few lines.
-  OS.SetBufferSize(1 << 20);
+  // size at a time, it would take a system call every few lines. (Larger
+  // writes, such as the chunks of a --smt2 body, go past the buffer.)
+  OS.SetBufferSize(1 << 16);
   Options.InputName = input;
   int Status = exitStatus(translate(*M, OS, errs(), Options), Options.Format);
   for (auto [Stream, Path] :
