@@ -289,9 +289,8 @@ void SMT2Function::defineFloat(Instruction &I, const FloatFormat &Fmt,
       if (C && !C->isNaN())
         continue;
       std::string From = fractionOf(V, Fmt);
-      std::string Payload =
-          app("or", app("=", Frac, app("bvor", From, Quiet)),
-              app("=", Frac, From));
+      std::string Payload = app("or", app("=", Frac, app("bvor", From, Quiet)),
+                                app("=", Frac, From));
       Choices.push_back(
           C ? Payload : app("and", app("fp.isNaN", floatOperand(V)), Payload));
     }
