@@ -19,6 +19,7 @@
 #include "llvm/IR/Instructions.h"
 #include "llvm/IR/LLVMContext.h"
 #include "llvm/IR/Module.h"
+#include "llvm/Support/BuryPointer.h"
 #include "llvm/Support/ErrorHandling.h"
 #include "llvm/Support/FileSystem.h"
 #include "llvm/Support/MemoryBuffer.h"
@@ -249,8 +250,8 @@ int execute::exec(std::string input, std::string output,
     return 1;
   }
 
-  LLVMContext Context;
-  std::unique_ptr<Module> M = readInput(input, Context);
+  auto Context = std::make_unique<LLVMContext>();
+  std::unique_ptr<Module> M = readInput(input, *Context);
   if (!M)
     return 1;
 
@@ -290,6 +291,10 @@ int execute::exec(std::string input, std::string output,
   }
 
   raw_fd_ostream &OS = File.os();
+  // A script is megabytes of short lines: written a block of the file's
+  // size at a time, it would take a system call every few lines. (Larger
+  // writes, such as the chunks of a --smt2 body, go past the buffer.)
+  OS.SetBufferSize(1 << 16);
   Options.InputName = input;
   int Status = exitStatus(translate(*M, OS, errs(), Options), Options.Format);
   for (auto [Stream, Path] :
@@ -310,6 +315,10 @@ int execute::exec(std::string input, std::string output,
     if (PreparedFile)
       PreparedFile->keep();
   }
+  // The module is left for the end of the process to reclaim: taking it
+  // apart value by value costs a tenth of a translation.
+  BuryPointer(std::move(M));
+  BuryPointer(std::move(Context));
   return Status;
 }
 
