@@ -249,9 +249,9 @@ bool checkProperties(ParseState &S) {
     return reject("quelmar: --property valid-memtrack and valid-memcleanup "
                   "need --entry (or --svcomp): a run ends where the entry "
                   "returns\n");
-  if ((T.Properties & Ends) && T.Horn)
-    return reject("quelmar: --horn does not track memory (valid-memtrack, "
-                  "valid-memcleanup)\n");
+  if ((T.Properties & Ends) && (T.Horn || T.KInduction))
+    return reject("quelmar: --horn and --kinduction do not track memory "
+                  "(valid-memtrack, valid-memcleanup)\n");
   return true;
 }
 
