@@ -245,10 +245,10 @@ private:
   void
   assertInitialBytes(const std::vector<const llvm::GlobalObject *> &Globals,
                      bool Whole);
-  /// The first array of object K, of Size bytes holding Bytes (the others
-  /// free): an array of its most common byte, said where read, and the
-  /// stores of the others; none where the equalities of each byte are
-  /// as small.
+  /// The array that object K, of Size bytes holding Bytes (the others
+  /// free), starts with: the stores of its bytes over its first array,
+  /// which holds its most common byte where read; none where the
+  /// equalities of each byte are as small.
   std::optional<std::string>
   initialArray(unsigned K,
                const std::vector<std::pair<uint64_t, std::string>> &Bytes,
@@ -389,8 +389,8 @@ private:
   std::vector<std::string> NoPoison;
   /// The first written flags of each object that starts unwritten.
   std::vector<std::string> NoInit;
-  /// The array of fill bytes under the first array of a global, and the
-  /// offsets that the initialiser leaves free.
+  /// The first array of a global that holds its most common byte where
+  /// read, that byte, and the offsets that the initialiser leaves free.
   struct InitialFill {
     std::string Array, Fill;
     std::vector<uint64_t> Free;

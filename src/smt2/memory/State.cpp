@@ -83,11 +83,11 @@ void MemoryModel::declareFirstArrays(bool Whole) {
     MemoryObject &O = Objects[K];
     auto *Call = dyn_cast<CallBase>(O.V);
     auto *GV = dyn_cast<GlobalVariable>(O.V);
-    // (A global whose initial bytes are said at the start needs no flags:
-    // its first array holds them, zeros as the rest.)
+    // (A global whose first array is said from its initialiser needs no
+    // flags: that array holds its zeros.)
     O.Zero =
         (Call && libraryKind(*Call) == LibKind::Calloc) ||
-        (GV && !startsInitialised(GV, Whole) &&
+        (GV && (Frame || !startsInitialised(GV, Whole)) &&
          GV->hasDefinitiveInitializer() && GV->getAddressSpace() == 0 &&
          (Whole || GV->isConstant()) && GV->getInitializer()->isNullValue());
     if (!isa<AllocaInst>(O.V) && !Call && !O.Zero)
@@ -139,7 +139,7 @@ void MemoryModel::assertInitialBytes(
             ? initialArray(K, Bytes, *Objects[K].FixedSize)
             : std::nullopt;
     if (Array) {
-      Out.assertion("(= " + Memory.Bytes[K] + " " + *Array + ")");
+      Memory.Bytes[K] = *Array;
       continue;
     }
     std::string All = "(and";
@@ -169,11 +169,11 @@ std::optional<unsigned> literalByte(StringRef Byte) {
 std::optional<std::string> MemoryModel::initialArray(
     unsigned K, const std::vector<std::pair<uint64_t, std::string>> &Bytes,
     uint64_t Size) {
-  // The first array is an array of fill bytes with a store for each byte
-  // that differs: a script that grows with the bytes that differ, not
-  // with the object. That the fill array holds the most common byte is
-  // said where a run reads it (readByte), but for the bytes that the
-  // initialiser leaves free (undef, padding), which stay free.
+  // The declared first array holds the most common byte, said where a
+  // run reads it (readByte), but for the bytes that the initialiser
+  // leaves free (undef, padding), which stay free; the global starts with
+  // a version of it that stores each byte that differs. So the script
+  // grows with the bytes that differ and the reads, not with the object.
   std::vector<const std::string *> At(Size, nullptr);
   std::vector<int> Value(Size, -1);
   uint64_t Count[256] = {};
@@ -192,9 +192,8 @@ std::optional<std::string> MemoryModel::initialArray(
       Said.Free.push_back(Offset);
   if (Said.Free.size() > MaxFreeInitialBytes || 2 * Count[Fill] <= Size)
     return std::nullopt;
-  Said.Array = Ctx.declareFresh(ArraySort);
+  Said.Array = Memory.Bytes[K];
   Said.Fill = bvLiteral(Fill, 8);
-  Ctx.flushDeclarations();
   std::string Expr = Said.Array;
   unsigned Stores = 0;
   for (uint64_t Offset = 0; Offset < Size; ++Offset) {
@@ -207,7 +206,7 @@ std::optional<std::string> MemoryModel::initialArray(
            ")";
   }
   Fills[K] = std::move(Said);
-  return Expr;
+  return Stores ? defineArray(ArraySort, Expr) : Expr;
 }
 
 void MemoryModel::sayFillRead(unsigned K, const std::string &Index) {

@@ -15,6 +15,8 @@
 // CASE: -DBIG -DV=7 -DWRITTEN | native 500000 => warn after 1 inputs; end | sat => (main, __VERIFIER_nondet_int()=500000)
 // CASE: -DBIG -DV=9 -DWRITTEN | sat => (main, __VERIFIER_nondet_int()=1048575)
 // CASE: -DTABLE -DV=1491 | native 40 => warn after 1 inputs; end | native 41 => end | sat => (main, __VERIFIER_nondet_int()=40)
+// (clang's -O1 folds the search of this small table for a value it lacks.)
+// CASES: levels: O0 front
 // CASE: -DTABLE -DV=1492 | unsat
 // The script of BIG stays small: its size does not grow with the array.
 // RUN: clang-19 -O1 -I %S/../../../include -DBIG -DV=7 -emit-llvm -S %s -o %t.big.ll
