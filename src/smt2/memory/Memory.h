@@ -398,6 +398,7 @@ private:
     std::set<std::string> Read;
   };
   static constexpr size_t MaxFreeInitialBytes = 16;
+  static constexpr uint64_t MinFilledSize = 64;
   llvm::DenseMap<unsigned, InitialFill> Fills;
   /// The calls of __quelmar_uninit that change nothing: their object's
   /// bytes are inputs from its start.

@@ -184,13 +184,15 @@ std::optional<std::string> MemoryModel::initialArray(
         ++Count[Value[Offset] = *V];
     }
   unsigned Fill = std::max_element(Count, Count + 256) - Count;
-  // Few enough free bytes to name at each read, and fewer stores than
-  // the equalities of each byte.
+  // Few enough free bytes to name at each read, fewer stores than the
+  // equalities of each byte, and an object large enough that these are
+  // more than the assertions of its reads.
   InitialFill Said;
   for (uint64_t Offset = 0; Offset < Size; ++Offset)
     if (!At[Offset] && Said.Free.size() <= MaxFreeInitialBytes)
       Said.Free.push_back(Offset);
-  if (Said.Free.size() > MaxFreeInitialBytes || 2 * Count[Fill] <= Size)
+  if (Size < MinFilledSize || Said.Free.size() > MaxFreeInitialBytes ||
+      2 * Count[Fill] <= Size)
     return std::nullopt;
   Said.Array = Memory.Bytes[K];
   Said.Fill = bvLiteral(Fill, 8);
