@@ -30,7 +30,6 @@ A benchmark, not a test: it prints figures.
 import argparse
 import collections
 import concurrent.futures
-import csv
 import os
 import resource
 import shutil
@@ -38,6 +37,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import types
 
@@ -96,7 +96,8 @@ def solver_command(solver, script, timeout, mb):
 
 
 def run_solver(solver, script, timeout, mb):
-    """(answer, seconds): sat, unsat, timeout or other."""
+    """(answer, seconds): sat, unsat, timeout, memory (out of it) or
+    other."""
     start = time.monotonic()
     try:
         r = subprocess.run(solver_command(solver, script, timeout, mb), stdout=subprocess.PIPE,
@@ -108,6 +109,9 @@ def run_solver(solver, script, timeout, mb):
     first = out.split("\n", 1)[0].strip()
     if first in ("sat", "unsat"):
         return first, seconds
+    if "out of memory" in out or r.stderr.startswith((b"std::bad_alloc", b"terminate called")) \
+            or b"bad_alloc" in r.stderr[:4096]:
+        return "memory", seconds
     if "timeout" in out or "interrupted" in out or "resourceout" in out or first == "unknown" \
             or seconds >= timeout - 0.5:
         return "timeout", float(timeout)
@@ -125,7 +129,8 @@ def reading_copy(script, path):
 
 
 def read_seconds(solver, script, timeout, mb, tmp):
-    path = os.path.join(tmp, os.path.basename(script) + "." + solver + ".read.smt2")
+    fd, path = tempfile.mkstemp(suffix=".smt2", dir=tmp)
+    os.close(fd)
     reading_copy(script, path)
     try:
         answer, seconds = run_solver(solver, path, timeout, mb)
@@ -196,10 +201,11 @@ def report_runs(args, rows):
             read = sum(r["read"] for r in of)
             table.append([solver, form + (" *" if FORMS[form] == solver else ""), len(of), len(answered),
                           sum(r["answer"] == "sat" for r in of), sum(r["answer"] == "unsat" for r in of),
-                          sum(r["answer"] == "timeout" for r in of), sum(r["answer"] == "other" for r in of),
+                          sum(r["answer"] == "timeout" for r in of), sum(r["answer"] == "memory" for r in of),
+                          sum(r["answer"] == "other" for r in of),
                           "%.0f" % total, "%.2f" % statistics.median(r["seconds"] for r in of), "%.0f" % read,
                           "%.0f%%" % (100 * read / total if total else 0)])
-    print(verdicts.table(table, ["solver", "form", "scripts", "answered", "sat", "unsat", "timeout", "other",
+    print(verdicts.table(table, ["solver", "form", "scripts", "answered", "sat", "unsat", "timeout", "memory", "other",
                                  "total s", "median s", "read s", "read %"]))
     print("(* the form of that solver's --solver)")
     for split in ("warn", "cut"):
@@ -287,9 +293,20 @@ def main():
     p.add_argument("--sweep", default="8,16,32,64,128", help="the bounds of the size sweep ('' for none)")
     p.add_argument("--work", help="keep the scripts and a table of the runs (runs.tsv) in DIR")
     p.add_argument("--list", action="store_true", help="also print one line per run")
+    p.add_argument("--reuse", action="store_true",
+                   help="with --work: take the modules and scripts already in DIR")
+    p.add_argument("--from-table", metavar="TSV", help="only report the runs of a runs.tsv")
     args = p.parse_args()
     args.unwind = [int(n) for n in args.unwind.split(",") if n]
     args.sweep = [int(n) for n in args.sweep.split(",") if n]
+    if args.from_table:
+        with open(args.from_table) as f:
+            lines = [l.rstrip("\n").split("\t") for l in f if l.strip()]
+        rows = [dict(zip(lines[0], l)) for l in lines[1:]]
+        for r in rows:
+            r.update(seconds=float(r["seconds"]), read=float(r["read"]))
+        report_runs(args, rows)
+        return 0
     for tool in ("z3", "cvc5"):
         if shutil.which(tool) is None:
             sys.exit("solvers: %s is not installed" % tool)
@@ -310,7 +327,14 @@ def main():
             def scripts_of(task):
                 d = os.path.join(work, task["task"])
                 os.makedirs(d, exist_ok=True)
-                compiled = compile_task(args, task, d)
+                if args.reuse and os.path.exists(os.path.join(d, "options")):
+                    with open(os.path.join(d, "options")) as f:
+                        compiled = os.path.join(d, "prog.bc"), f.read().split()
+                else:
+                    compiled = compile_task(args, task, d)
+                    if compiled is not None:
+                        with open(os.path.join(d, "options"), "w") as f:
+                            f.write(" ".join(compiled[1]))
                 if compiled is None:
                     return []
                 module, options = compiled
@@ -319,29 +343,41 @@ def main():
                     for question in QUESTIONS:
                         for form in FORMS:
                             script = os.path.join(d, "%s-%d.%s.smt2" % (question, n, form))
-                            if translate(args, module, options, n, question, form, script):
+                            if args.reuse and os.path.exists(script) or \
+                                    translate(args, module, options, n, question, form, script):
                                 out.append((task["task"], n, question, form, script))
                 return out
 
             with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
                 scripts = [s for ss in pool.map(scripts_of, tasks) for s in ss]
-            jobs = [(s, solver) for s in scripts for solver in SOLVERS]
+            # Each solver in its own form first, so that a run cut short
+            # has those figures.
+            jobs = [(s, solver) for own in (True, False) for solver in SOLVERS for s in scripts
+                    if (FORMS[s[3]] == solver) == own]
+            lock = threading.Lock()
+            table = open(os.path.join(work, "runs.tsv"), "w") if args.work else None
+            fields = ["task", "unwind", "question", "form", "solver", "script", "answer", "seconds", "read",
+                      "bytes"]
+            if table:
+                table.write("\t".join(fields) + "\n")
 
             def one(job):
                 (task, n, question, form, script), solver = job
                 answer, seconds = run_solver(solver, script, args.timeout, args.memory_mb)
                 read = read_seconds(solver, script, args.timeout, args.memory_mb, tmp)
-                return {"task": task, "unwind": n, "question": question, "form": form, "solver": solver,
-                        "script": "%s-%s-%d" % (task, question, n), "answer": answer, "seconds": seconds,
-                        "read": read, "bytes": os.path.getsize(script)}
+                row = {"task": task, "unwind": n, "question": question, "form": form, "solver": solver,
+                       "script": "%s-%s-%d" % (task, question, n), "answer": answer, "seconds": seconds,
+                       "read": read, "bytes": os.path.getsize(script)}
+                if table:
+                    with lock:
+                        table.write("\t".join(str(row[k]) for k in fields) + "\n")
+                        table.flush()
+                return row
 
             with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
                 rows = list(pool.map(one, jobs))
-            if args.work:
-                with open(os.path.join(work, "runs.tsv"), "w", newline="") as f:
-                    w = csv.DictWriter(f, fieldnames=list(rows[0]) if rows else ["task"], delimiter="\t")
-                    w.writeheader()
-                    w.writerows(rows)
+            if table:
+                table.close()
             if rows:
                 report_runs(args, rows)
             else:

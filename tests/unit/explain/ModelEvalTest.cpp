@@ -55,6 +55,19 @@ std::string evaluate(const std::string &Term, const std::string &Sort,
   return E.value("t")->str();
 }
 
+/// The reads of initial memory that the definition of Symbol makes, as
+/// "array[index]=element" each.
+std::string initialReads(ModelEvaluator &E, const char *Symbol) {
+  std::vector<InitialRead> Reads;
+  if (!E.recordReads(Symbol, Reads))
+    return "no definition of " + std::string(Symbol);
+  std::string Text;
+  for (const InitialRead &R : Reads)
+    Text += (Text.empty() ? "" : " ") + R.Array + "[" +
+            std::to_string(R.Index.getZExtValue()) + "]=" + R.Element.str();
+  return Text;
+}
+
 // The expected values are z3's own: `(simplify TERM)` with z3 4.8.12.
 TEST(ModelEval, OperatorsAsZ3EvaluatesThem) {
   const std::pair<const char *, const char *> Cases[] = {
@@ -1613,14 +1626,7 @@ TEST(ModelEval, InitialReads) {
       Error))
       << Error;
   EXPECT_EQ(E.value("v")->str(), "#x050900");
-  std::vector<InitialRead> Reads;
-  ASSERT_TRUE(E.recordReads("v", Reads));
-  ASSERT_EQ(Reads.size(), 2u);
-  EXPECT_EQ(Reads[0].Array, "m");
-  EXPECT_EQ(Reads[0].Index.getZExtValue(), 3u);
-  EXPECT_EQ(Reads[0].Element.str(), "#x05");
-  EXPECT_EQ(Reads[1].Index.getZExtValue(), 7u);
-  EXPECT_EQ(Reads[1].Element.str(), "#x00");
+  EXPECT_EQ(initialReads(E, "v"), "m[3]=#x05 m[7]=#x00");
 }
 
 // The two forms of a script's definitions (quelmar --solver cvc5 and
@@ -1693,12 +1699,7 @@ TEST(ModelEval, TheFormsOfADefinition) {
     ASSERT_TRUE(OK) << Error;
     EXPECT_EQ(E.value("y")->str(), "#x08");
     EXPECT_EQ(E.value("v")->str(), "#x0508");
-    std::vector<InitialRead> Reads;
-    ASSERT_TRUE(E.recordReads("v", Reads));
-    ASSERT_EQ(Reads.size(), 1u);
-    EXPECT_EQ(Reads[0].Array, "m");
-    EXPECT_EQ(Reads[0].Index.getZExtValue(), 3u);
-    EXPECT_EQ(Reads[0].Element.str(), "#x05");
+    EXPECT_EQ(initialReads(E, "v"), "m[3]=#x05");
   }
 }
 
