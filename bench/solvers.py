@@ -25,7 +25,11 @@ A benchmark, not a test: it prints figures.
   bench/solvers.py [--quelmar build/quelmar] [--check build/quelmar-check]
                    [--only T1,T2] [--unwind 8,16] [--timeout 60] [--jobs 4]
                    [--memory-mb 3000] [--sweep 8,16,32,64,128] [--work DIR]
-                   [--list] [DIR]
+                   [--list] [--reuse] [--cross-sample K] [--from-table TSV]
+                   [DIR]
+
+With --work DIR and --reuse, the modules, scripts and runs already in DIR
+are taken (runs.tsv is appended to); --from-table only reports a runs.tsv.
 """
 import argparse
 import collections
@@ -173,6 +177,16 @@ def translate(args, module, options, unwind, question, form, out):
     return r.returncode == 0
 
 
+def read_table(path):
+    """The runs of a runs.tsv."""
+    with open(path) as f:
+        lines = [l.rstrip("\n").split("\t") for l in f if l.strip()]
+    rows = [dict(zip(lines[0], l)) for l in lines[1:] if len(l) == len(lines[0])]
+    for r in rows:
+        r.update(seconds=float(r["seconds"]), read=float(r["read"]), unwind=int(r["unwind"]))
+    return rows
+
+
 def load_quelmar_check(path):
     import importlib.machinery
     import importlib.util
@@ -186,10 +200,8 @@ def load_quelmar_check(path):
 # --------------------------------------------------------------------------
 # The report
 
-def report_runs(args, rows):
-    print("%d scripts (%d tasks, --unwind %s, the warn and the cut question), each solver %g s and %d MB a run, "
-          "%d at a time" % (len({r["script"] for r in rows}), len({r["task"] for r in rows}),
-                            ",".join(map(str, args.unwind)), args.timeout, args.memory_mb, args.jobs))
+def combo_table(rows):
+    """One line per solver and form: what it answered, in what time."""
     table = []
     for solver in SOLVERS:
         for form in FORMS:
@@ -205,9 +217,16 @@ def report_runs(args, rows):
                           sum(r["answer"] == "other" for r in of),
                           "%.0f" % total, "%.2f" % statistics.median(r["seconds"] for r in of), "%.0f" % read,
                           "%.0f%%" % (100 * read / total if total else 0)])
-    print(verdicts.table(table, ["solver", "form", "scripts", "answered", "sat", "unsat", "timeout", "memory", "other",
-                                 "total s", "median s", "read s", "read %"]))
-    print("(* the form of that solver's --solver)")
+    return verdicts.table(table, ["solver", "form", "scripts", "answered", "sat", "unsat", "timeout", "memory",
+                                  "other", "total s", "median s", "read s", "read %"])
+
+
+def report_runs(args, rows):
+    print("%d scripts (%d tasks, --unwind %s, the warn and the cut question), each solver %g s and %d MB a run, "
+          "%d at a time" % (len({r["script"] for r in rows}), len({r["task"] for r in rows}),
+                            ",".join(map(str, args.unwind)), args.timeout, args.memory_mb, args.jobs))
+    print(combo_table(rows))
+    print("(* the form of that solver's --solver; memory: out of memory)")
     for split in ("warn", "cut"):
         parts = []
         for solver in SOLVERS:
@@ -217,6 +236,16 @@ def report_runs(args, rows):
                     parts.append("%s %s %d/%d" % (solver, form, sum(r["answer"] in ("sat", "unsat") for r in of),
                                                   len(of)))
         print("  %s question answered: %s" % (split, ", ".join(parts)))
+    # Where not every solver ran on every form: the scripts that all ran.
+    runs = collections.defaultdict(set)
+    for r in rows:
+        runs[r["script"]].add((r["solver"], r["form"]))
+    combos = {(r["solver"], r["form"]) for r in rows}
+    common = {s for s, c in runs.items() if c == combos}
+    if len(common) < len(runs):
+        print()
+        print("The %d scripts that every solver ran in every form:" % len(common))
+        print(combo_table([r for r in rows if r["script"] in common]))
     # The answers of one script: they must agree.
     by = collections.defaultdict(set)
     for r in rows:
@@ -296,16 +325,13 @@ def main():
     p.add_argument("--reuse", action="store_true",
                    help="with --work: take the modules and scripts already in DIR")
     p.add_argument("--from-table", metavar="TSV", help="only report the runs of a runs.tsv")
+    p.add_argument("--cross-sample", type=int, default=1, metavar="K",
+                   help="give each solver the other form's scripts of every K-th task only (default 1: all)")
     args = p.parse_args()
     args.unwind = [int(n) for n in args.unwind.split(",") if n]
     args.sweep = [int(n) for n in args.sweep.split(",") if n]
     if args.from_table:
-        with open(args.from_table) as f:
-            lines = [l.rstrip("\n").split("\t") for l in f if l.strip()]
-        rows = [dict(zip(lines[0], l)) for l in lines[1:]]
-        for r in rows:
-            r.update(seconds=float(r["seconds"]), read=float(r["read"]))
-        report_runs(args, rows)
+        report_runs(args, read_table(args.from_table))
         return 0
     for tool in ("z3", "cvc5"):
         if shutil.which(tool) is None:
@@ -351,14 +377,22 @@ def main():
             with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
                 scripts = [s for ss in pool.map(scripts_of, tasks) for s in ss]
             # Each solver in its own form first, so that a run cut short
-            # has those figures.
+            # has those figures; in the other form only on every K-th task
+            # with --cross-sample K.
+            names = [t["task"] for t in tasks]
             jobs = [(s, solver) for own in (True, False) for solver in SOLVERS for s in scripts
-                    if (FORMS[s[3]] == solver) == own]
+                    if (FORMS[s[3]] == solver) == own and (own or names.index(s[0]) % args.cross_sample == 0)]
             lock = threading.Lock()
-            table = open(os.path.join(work, "runs.tsv"), "w") if args.work else None
             fields = ["task", "unwind", "question", "form", "solver", "script", "answer", "seconds", "read",
                       "bytes"]
-            if table:
+            done = []
+            path = os.path.join(work, "runs.tsv")
+            if args.work and args.reuse and os.path.exists(path):
+                done = read_table(path)
+                have = {(r["script"], r["solver"], r["form"]) for r in done}
+                jobs = [j for j in jobs if ("%s-%s-%d" % (j[0][0], j[0][2], j[0][1]), j[1], j[0][3]) not in have]
+            table = open(path, "a" if done else "w") if args.work else None
+            if table and not done:
                 table.write("\t".join(fields) + "\n")
 
             def one(job):
@@ -375,7 +409,7 @@ def main():
                 return row
 
             with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-                rows = list(pool.map(one, jobs))
+                rows = done + list(pool.map(one, jobs))
             if table:
                 table.close()
             if rows:
