@@ -380,8 +380,9 @@ def main():
             # has those figures; in the other form only on every K-th task
             # with --cross-sample K.
             names = [t["task"] for t in tasks]
-            jobs = [(s, solver) for own in (True, False) for solver in SOLVERS for s in scripts
-                    if (FORMS[s[3]] == solver) == own and (own or names.index(s[0]) % args.cross_sample == 0)]
+            jobs = [(s, solver) for solver in SOLVERS for s in scripts if FORMS[s[3]] == solver]
+            jobs += [(s, solver) for s in scripts for solver in SOLVERS
+                     if FORMS[s[3]] != solver and names.index(s[0]) % args.cross_sample == 0]
             lock = threading.Lock()
             fields = ["task", "unwind", "question", "form", "solver", "script", "answer", "seconds", "read",
                       "bytes"]
