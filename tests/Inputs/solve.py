@@ -147,5 +147,5 @@ def problem(path, timeout):
 
 
 if __name__ == "__main__":
-    results = [solve(p) for p in sys.argv[1:]]
-    sys.exit(0 if results and all(results) else 1)
+    # The scripts given are forms of one script: one verdict for all.
+    sys.exit(0 if sys.argv[1:] and verdict(sys.argv[1:]) else 1)
