@@ -51,8 +51,14 @@ fuzz: setup
 
 # Speed and memory against LLVM's own tools on generated modules (figures,
 # not a test). BENCH_ARGS="--sizes 100000 --runs 1" for a quick look.
+# Then z3 and cvc5 on the bounded scripts of SV-COMP tasks in each form of
+# --solver, and a sweep of read times (bench/solvers.py): by default two
+# tasks, 10 s a run; BENCH_SOLVERS_ARGS= (empty) for every task of
+# VERDICTS_DIR at --unwind 8 and 16, 60 s a run, 4 runs at a time.
+BENCH_SOLVERS_ARGS ?= --only integerpromotion-3,sum01-1 --unwind 8 --timeout 10 --sweep 8,32
 bench: build
 	python3 bench/run.py --quelmar $(BUILD)/quelmar $(BENCH_ARGS)
+	python3 bench/solvers.py --quelmar $(BUILD)/quelmar --check $(BUILD)/quelmar-check $(BENCH_SOLVERS_ARGS) $(VERDICTS_DIR)
 
 # Verdicts of quelmar-check on the SV-COMP reachability tasks in VERDICTS_DIR,
 # at each -O level of VERDICTS_OPT (figures, not a test): every task runs

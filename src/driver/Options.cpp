@@ -42,6 +42,7 @@ enum class Group : unsigned char {
   Explain,
   Opt,
   Property,
+  Solver,
   NeedsExplain, ///< the only group that needs --explain, not --smt2
   Count
 };
@@ -178,6 +179,17 @@ bool takeUninit(ParseState &S, const char *Value) {
     S.UninitNondet = true;
   else
     return reject("quelmar: --uninit: expected undef or nondet\n");
+  return true;
+}
+
+/// The value of --solver: the solver whose script form is written.
+bool takeSolver(ParseState &S, const char *Value) {
+  if (!std::strcmp(Value, "z3"))
+    S.C.Translate.Form = ScriptForm::Declared;
+  else if (!std::strcmp(Value, "cvc5"))
+    S.C.Translate.Form = ScriptForm::Defined;
+  else
+    return reject("quelmar: --solver: expected z3 or cvc5\n");
   return true;
 }
 
@@ -398,6 +410,13 @@ const OptionRow Table[] = {
      "undef, or as inputs of the run (nondet; the default\n"
      "of --svcomp)",
      Group::Opt, false, takeUninit},
+    {"--solver", Arg::Value, "z3|cvc5", 20,
+     "with --smt2: write the script in the form that\n"
+     "solver reads fastest (z3: each defined constant\n"
+     "declared and asserted equal to its term, the\n"
+     "default; cvc5: a define-fun); --explain needs the\n"
+     "same --solver as the script",
+     Group::Solver, false, takeSolver},
     {"--max-instructions", Arg::Value, "N", 20,
      "with --smt2: unwinding and inlining may make a\n"
      "function at most N instructions long (2000000)",
@@ -445,6 +464,7 @@ const char *Synopsis =
     "               [--unwind-loop FUNCTION:BLOCK=N] [--unwind-check]\n"
     "               [--max-instructions N] [--horn] [--opt O0|O1|O2|O3]\n"
     "               [--kinduction K] [--uninit undef|nondet]\n"
+    "               [--solver z3|cvc5]\n"
     "               [--explain MODEL [--harness FILE] [--witness FILE]]]\n"
     "               [--prepared FILE] [-i] INPUT [-o OUTPUT]\n"
     "Translates an LLVM IR module (bitcode or text; '-' reads standard input)\n"
@@ -555,7 +575,8 @@ bool parseArguments(ParseState &S, int argc, const char *const *argv) {
   if (!S.InputGiven)
     return reject("You must specify a valid input file...\n");
   for (Group G : {Group::Markers, Group::Entry, Group::Memory, Group::Strict,
-                  Group::Unwind, Group::Explain, Group::Opt, Group::Property})
+                  Group::Unwind, Group::Explain, Group::Opt, Group::Property,
+                  Group::Solver})
     if (!S.SMT2 && rejectGroup(S, G))
       return false;
   // A conflict needs a marker by name, and those need --smt2: only then is

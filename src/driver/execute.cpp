@@ -212,7 +212,7 @@ Outcome translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
                               *Options.KInduction);
   if (Options.Horn)
     return writeHornClauses(M, Out, Diag, Options.InputName, SMT2, Summarized);
-  return SMT2Backend(Out, Diag, Options.InputName, SMT2).write(M);
+  return SMT2Backend(Out, Diag, Options.InputName, SMT2, Options.Form).write(M);
 }
 
 namespace {

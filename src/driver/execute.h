@@ -15,6 +15,7 @@
 
 #include "prepare/Markers.h"
 #include "prepare/Unwind.h"
+#include "smt2/SMT2Script.h"
 #include "support/Failure.h"
 
 #include <optional>
@@ -98,6 +99,9 @@ struct TranslateOptions {
   /// SMT-LIB 2 only: unwinding and inlining may not make a function longer
   /// than this (in instructions); they are refused instead.
   uint64_t MaxInstructions = 2000000;
+  /// SMT-LIB 2 only: how the script writes a defined constant, for the
+  /// solver that is to read it (--solver).
+  ScriptForm Form = ScriptForm::Declared;
   /// When set, receives what the translation settled on.
   TranslationState *State = nullptr;
 };

@@ -116,7 +116,9 @@ bool ModelEvaluator::evaluateScript(StringRef Text, std::string &Err) {
   }
   unsigned Assertion = 0;
   std::string Direct;
-  for (const SExpr &C : ScriptExprs) {
+  Settled = nullptr;
+  for (size_t K = 0; K < ScriptExprs.size(); ++K) {
+    const SExpr &C = ScriptExprs[K];
     if (!C.IsList || C.Items.empty() || C.Items[0].IsList) {
       Err = "the script: line " + std::to_string(C.Line) +
             ": not a command: " + printableText(C.str());
@@ -124,13 +126,20 @@ bool ModelEvaluator::evaluateScript(StringRef Text, std::string &Err) {
     }
     const std::string &Head = C.Items[0].Text;
     bool Go = true;
+    const SExpr *Next =
+        K + 1 < ScriptExprs.size() ? &ScriptExprs[K + 1] : nullptr;
     if (Head == "declare-fun" || Head == "declare-const")
-      Go = declare(C, Direct);
+      Go = declare(C, Next, Direct);
     else if (Head == "define-fun")
       Go = define(C);
-    else if (Head == "assert")
-      Go = check(C, ++Assertion, Direct);
-    // set-logic, set-option, set-info, check-sat: nothing to evaluate.
+    else if (Head == "assert") {
+      ++Assertion;
+      // The equality that defines the constant declared before it holds
+      // once that constant took its term's value.
+      Go = &C == Settled || check(C, Assertion, Direct);
+    }
+    // set-logic, set-option, set-info, check-sat, get-value: nothing to
+    // evaluate.
     if (Go)
       continue;
     if (!Direct.empty()) {
@@ -155,9 +164,27 @@ bool ModelEvaluator::evaluateScript(StringRef Text, std::string &Err) {
   return true;
 }
 
+/// T when Next is (assert (= Name T)): the equality that defines a
+/// constant declared just before it, as the declared form of a script
+/// writes every definition.
+static const SExpr *definingTerm(const std::string &Name, const SExpr *Next) {
+  if (!Next || !Next->isApp("assert") || Next->Items.size() != 2)
+    return nullptr;
+  const SExpr &Eq = Next->Items[1];
+  if (!Eq.isApp("=") || Eq.Items.size() != 3 || !Eq.Items[1].isAtom(Name))
+    return nullptr;
+  return &Eq.Items[2];
+}
+
 /// (declare-fun NAME () SORT) or (declare-const NAME SORT): the constant
-/// takes the model's value, or the default of its sort.
-bool ModelEvaluator::declare(const SExpr &C, std::string &Direct) {
+/// takes the model's value, or the default of its sort. A constant that
+/// the next command, (assert (= NAME T)), defines is T's value where the
+/// model leaves it out, as a define-fun's would be, and that assertion
+/// then holds as it stands; so is an array's, whose equality is not
+/// evaluated, the model's value only read for its sort. Either way T is
+/// its definition for recordReads.
+bool ModelEvaluator::declare(const SExpr &C, const SExpr *Next,
+                             std::string &Direct) {
   bool Const = C.Items[0].Text == "declare-const";
   if (C.Items.size() != (Const ? 3u : 4u) || C.Items[1].IsList ||
       (!Const && (!C.Items[2].IsList || !C.Items[2].Items.empty())))
@@ -169,12 +196,26 @@ bool ModelEvaluator::declare(const SExpr &C, std::string &Direct) {
   if (!parseSort(C.Items.back(), S, Error))
     return false;
   ModelValue V;
-  if (!modelValue(Name, S, V, Direct))
-    return false;
-  // Reads of an array that no store of the run covers are its initial
-  // contents.
-  if (V.Kind == Sort::Array)
-    V = namedArray(Name, std::move(V));
+  const SExpr *Term = definingTerm(Name, Next);
+  bool Supplied = Model.hasValue(Name) || Model.defines(Name);
+  if (Term && (!Supplied || S.Kind == Sort::Array)) {
+    if (Supplied && !modelValue(Name, S, V, Direct))
+      return false;
+    if (!eval(*Term, V))
+      return false;
+    if (!sortOf(V, S))
+      return fail(C, "the value of '" + Name + "' is not a " + S.str());
+    Settled = Next;
+  } else {
+    if (!modelValue(Name, S, V, Direct))
+      return false;
+    // Reads of an array that no store of the run covers are its initial
+    // contents.
+    if (V.Kind == Sort::Array && !Term)
+      V = namedArray(Name, std::move(V));
+  }
+  if (Term)
+    Definitions[Name] = Term;
   Constants[Name] = std::move(V);
   ConstantSorts[Name] = S;
   Declared.push_back(Name);

@@ -5,8 +5,10 @@
 // the function k!N defined beside them), then walks the script: each
 // declared constant takes the model's value (any value the model leaves
 // out is zero: the solver left it open), each define-fun is evaluated, and
-// each assert must hold. Terms of QF_ABV and of the FloatingPoint theory
-// (QF_ABVFP) are evaluated exactly, bit-vectors of any width as
+// each assert must hold. A declared constant that the next assertion
+// equates with a term (the declared form of a definition) takes the term's
+// value where the model leaves it out. Terms of QF_ABV and of the FloatingPoint
+// theory (QF_ABVFP) are evaluated exactly, bit-vectors of any width as
 // llvm::APInt (the operators in ModelOperators.h, arrays in
 // ModelArrays.h), floating-point operations with IEEE 754 semantics by
 // llvm::APFloat (ModelEvalFloat.h). A model that is not SMT-LIB, that
@@ -68,7 +70,7 @@ private:
 
   // The script's commands (ModelEval.cpp). Each returns false to stop:
   // with a message in Direct, which is the whole answer, or in Error.
-  bool declare(const SExpr &C, std::string &Direct);
+  bool declare(const SExpr &C, const SExpr *Next, std::string &Direct);
   bool modelValue(const std::string &Name, const Sort &S, ModelValue &V,
                   std::string &Direct);
   bool define(const SExpr &C);
@@ -116,6 +118,9 @@ private:
   /// let and parameter bindings, innermost last.
   std::vector<std::pair<std::string, ModelValue>> Scope;
   std::vector<InitialRead> *Recording = nullptr;
+  /// The assertion that defines the constant declared before it, when
+  /// that constant took its term's value: it holds as it stands.
+  const SExpr *Settled = nullptr;
   std::string Error;
   unsigned Depth = 0;
   /// The model's functions being applied, innermost last: a definition

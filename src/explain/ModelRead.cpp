@@ -280,14 +280,18 @@ std::string noModelWord(StringRef Word, unsigned At) {
 
 } // namespace
 
-bool ModelReader::record(std::string &Name, std::string &Error) {
+/// A name may stand once among the definitions and once in a
+/// (get-value ...) answer: `z3 -model` prints the model, then the answer
+/// to the script's (get-value ...).
+bool ModelReader::record(std::string &Name, bool Value, std::string &Error) {
   if (Name.size() >= 2 && Name.front() == '|' && Name.back() == '|')
     Name = Name.substr(1, Name.size() - 2);
-  if (Defs.count(Name) || Values.count(Name)) {
+  if ((Value ? Values : Defs).count(Name)) {
     Error = "not a model: '" + printableText(Name) + "' is defined twice";
     return false;
   }
-  Order.push_back(Name);
+  if (!Defs.count(Name) && !Values.count(Name))
+    Order.push_back(Name);
   return true;
 }
 
@@ -309,7 +313,7 @@ bool ModelReader::readItem(size_t Start, size_t End, unsigned At,
   if (Items.size() == 2 && !Items[0].starts_with("(") &&
       Items[0] != "define-fun") {
     std::string Name = Items[0].str();
-    if (!record(Name, Error))
+    if (!record(Name, true, Error))
       return false;
     Values[Name] = {Items[1], At};
     return true;
@@ -326,7 +330,7 @@ bool ModelReader::readItem(size_t Start, size_t End, unsigned At,
     return false;
   }
   std::string Name = Items[1].str();
-  if (!record(Name, Error))
+  if (!record(Name, false, Error))
     return false;
   Defs[Name] = {T.slice(Start, End), At};
   return true;
@@ -384,8 +388,12 @@ bool ModelReader::read(StringRef Model, std::string &Error) {
     Pos = End;
     if (Item.front() != '(') {
       // z3 4.8 answers "unsupported" to (set-logic QF_ABVFP), and goes on.
-      if (Item == "sat" || Item == "unsupported")
+      // A bare sat is the whole answer to a script without inputs, which
+      // asks for no values: a model that gives nothing.
+      if (Item == "sat" || Item == "unsupported") {
+        Found |= Item == "sat";
         continue;
+      }
       Error = noModelWord(Item, At);
       return false;
     }

@@ -152,7 +152,7 @@ public:
 private:
   bool readItem(size_t Start, size_t End, unsigned At, std::string &Error);
   bool readList(size_t First, size_t End, unsigned Line, std::string &Error);
-  bool record(std::string &Name, std::string &Error);
+  bool record(std::string &Name, bool Value, std::string &Error);
   /// Reads the one expression of a definition's or value's text.
   bool readTree(const std::pair<llvm::StringRef, unsigned> &Text,
                 const SExpr *&Tree, std::string &ReadError);

@@ -129,8 +129,10 @@ void writeMemoryReading(raw_ostream &Out, const SMT2Options &Options,
 }
 
 SMT2Backend::SMT2Backend(raw_ostream &Out, raw_ostream &Diag,
-                         std::string InputName, SMT2Options Options)
-    : Out(Out), Diag(Diag), InputName(std::move(InputName)), Options(Options) {}
+                         std::string InputName, SMT2Options Options,
+                         ScriptForm Form)
+    : Out(Out), Diag(Diag), InputName(std::move(InputName)), Options(Options),
+      Form(Form) {}
 
 Outcome SMT2Backend::write(Module &M) {
   // Plan every function first, so that a module that cannot be encoded
@@ -145,7 +147,7 @@ Outcome SMT2Backend::write(Module &M) {
 
   // The body comes first: the list of what it approximates heads it.
   ChunkedBuffer BodyOut;
-  ScriptText Body(BodyOut);
+  ScriptText Body(BodyOut, Form);
   std::vector<Approximation> Approximations;
   const DataLayout &DL = M.getDataLayout();
   CheckWarns Added;
@@ -179,7 +181,9 @@ Outcome SMT2Backend::write(Module &M) {
       Goal = "(and " + Goal + " " + app("not", disjunction(Avoid)) + ")";
     Goals.push_back(Goal);
   }
-  BodyOut << "; goal\n(assert " << disjunction(Goals) << ")\n(check-sat)\n";
+  Body.comment("goal");
+  Body.assertion(disjunction(Goals));
+  Body.finish();
 
   if (Options.Strict &&
       refuseInexact(Approximations, Options.NotFollowed, Diag))
@@ -210,6 +214,7 @@ Outcome SMT2Backend::write(Module &M) {
   if (Uses.OtherFormats)
     Out << "; cvc5 1.0 decides half, bfloat, fp128 and x86_fp80 arithmetic "
            "only with --fp-exp\n";
+  Out << scriptFormLine(Form) << "\n";
   BodyOut.writeTo(Out);
   return Outcome::success();
 }

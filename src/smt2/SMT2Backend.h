@@ -19,6 +19,7 @@
 #define QUELMAR_SMT2BACKEND_H
 
 #include "smt2/SMT2Encoder.h"
+#include "smt2/SMT2Script.h"
 
 #include "llvm/Support/raw_ostream.h"
 
@@ -34,9 +35,10 @@ namespace quelmar {
 class SMT2Backend {
 public:
   /// Writes to Out, and the reason of a failure to Diag; InputName is shown
-  /// in the script's first comment line.
+  /// in the script's first comment line. Definitions are written in Form.
   SMT2Backend(llvm::raw_ostream &Out, llvm::raw_ostream &Diag,
-              std::string InputName, SMT2Options Options = {});
+              std::string InputName, SMT2Options Options = {},
+              ScriptForm Form = ScriptForm::Defined);
 
   /// Writes the script of M, or writes nothing at all and fails when M has
   /// a loop or an instruction without an encoding, or, with Options.Strict,
@@ -49,6 +51,7 @@ private:
   llvm::raw_ostream &Diag;
   std::string InputName;
   SMT2Options Options;
+  ScriptForm Form;
 };
 
 /// Under --strict: lists Approximations and NotFollowed on Diag and returns

@@ -30,8 +30,9 @@ Columns:
   unsat [OPTIONS]
   sat [OPTIONS] [=> RUN]
   sat [OPTIONS] => RUN; RUN
-      verdict.py (quelmar --smt2 with the quelmar options and OPTIONS, then
-      z3 and cvc5) at each level: both solvers give that answer, and
+      verdict.py (quelmar --smt2 with the quelmar options and OPTIONS, in
+      each form of --solver, then z3 and cvc5) at each level: both solvers
+      give that answer to each form, and
       verdict.py ends
       with status 0, so after a sat the model replayed as a run of the
       module, the run of the program on the replayed calls (when the
@@ -45,8 +46,9 @@ Columns:
   script QUELMAR OPTIONS => sat|unsat
       the program compiled at each level as verdict.py compiles it,
       translated with quelmar --smt2 and these options (not those of
-      "quelmar:"), and the script given to z3 and cvc5 (solve.py): both
-      give that answer.
+      "quelmar:"), and the script given to z3 and cvc5 (solve.py) in
+      each form (--solver z3 and --solver cvc5): both give that answer
+      to each.
   horn => safe|unsafe [exact]
       horn.py with the quelmar options at each level: z3's answer to the
       Horn clauses; with "exact", the script's head says that the clauses
@@ -182,11 +184,16 @@ class Table:
         options = flags + level_options(level)
         replay.compile_program(self.program, self.include, ll, [o for o in options if not o.startswith("--opt=")],
                                [o[len("--opt="):] for o in options if o.startswith("--opt=")])
-        q = run(["quelmar", "--smt2", ll, "-o", smt2] + quelmar)
-        if q.returncode != 0:
-            self.expect(where, False, answer, "quelmar failed (status %d):%s" % (q.returncode, shown(q.stderr)))
-            return
-        r = run([sys.executable, os.path.join(HERE, "solve.py"), smt2])
+        # The script in each form (--solver z3 and cvc5): both solvers give
+        # each the same answer.
+        scripts = []
+        for form in ("z3", "cvc5"):
+            scripts.append(smt2 if form == "z3" else "%s.%s.%s.smt2" % (self.prefix, tag, form))
+            q = run(["quelmar", "--smt2", ll, "-o", scripts[-1]] + quelmar + ["--solver", form])
+            if q.returncode != 0:
+                self.expect(where, False, answer, "quelmar failed (status %d):%s" % (q.returncode, shown(q.stderr)))
+                return
+        r = run([sys.executable, os.path.join(HERE, "solve.py")] + scripts)
         ok = r.stdout.splitlines() == ["z3: " + answer, "cvc5: " + answer, "verdict: " + answer]
         self.expect(where, ok and r.returncode == 0, answer, "solve.py printed:%s" % shown(r.stdout))
 

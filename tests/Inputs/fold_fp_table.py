@@ -81,6 +81,9 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import solve  # noqa: E402
+
 F = fractions.Fraction
 
 
@@ -992,7 +995,7 @@ def translate(work, name, pc, pe):
     r = subprocess.run(["quelmar", "--smt2", base + ".ll", "-o", base + ".smt2"], capture_output=True, text=True)
     if r.returncode != 0:
         return None, None, nk, r.stderr.strip()[:300]
-    script = open(base + ".smt2", encoding="utf-8").read().replace("(check-sat)\n", "")
+    script = solve.without_get_value(open(base + ".smt2", encoding="utf-8").read()).replace("(check-sat)\n", "")
     decls = dict(re.findall(r"\(declare-fun (\S+) \(\) (\S+|\(_ \w+ \d+(?: \d+)?\))\)", script))
     return script, decls, nk, None
 

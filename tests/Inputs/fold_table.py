@@ -30,6 +30,9 @@ import sys
 
 WIDTHS = [1, 4, 8, 16, 33, 64]
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import solve  # noqa: E402
+
 
 def boundary(w, second=False):
     """Values of width w to try: every value at width 4 (for the second
@@ -168,7 +171,7 @@ def check_group(work, index, kind, template, w, members, cases, texts, results):
     if r.returncode != 0:
         lines.append("translation failed: %s i%d: %s" % (template, w, r.stderr.strip()))
         return 0, lines
-    script = open(base + ".smt2", encoding="utf-8").read().replace("(check-sat)\n", "")
+    script = solve.without_get_value(open(base + ".smt2", encoding="utf-8").read()).replace("(check-sat)\n", "")
     lit = lambda v, width: ("(_ bv%d %d)" % (v, width)) if width > 1 else ("true" if v else "false")
     queries, expected = [script], []
     for n in members:

@@ -61,6 +61,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import solve  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 GENERATOR = os.path.join(HERE, "..", "..", "bench", "genmodule.py")
 EXHAUSTIVE = 1100
@@ -932,7 +935,7 @@ class Script:
         self.index = {}
         for m in re.finditer(r"^; function (\d+): (\S+)$", text, re.M):
             self.index[m.group(2)] = int(m.group(1))
-        body = text.rstrip()
+        body = solve.without_get_value(text).rstrip()
         if body.endswith("(exit)"):
             body = body[:-len("(exit)")].rstrip()
         if not body.endswith("(check-sat)"):

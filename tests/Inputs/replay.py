@@ -186,7 +186,8 @@ def get_model(z3, script_text, workdir, keep=None):
     syms = [m.group(1) for m in DECLARE.finditer(script_text)]
     arrays = [m.group(1) for m in re.finditer(r"\(declare-fun (\S+) \(\) \(Array ", script_text)]
     markers = re.findall(r"\(define-fun ((?:warn|stop)_\d+) \(\) Bool", script_text)
-    body = script_text.rstrip()
+    # The script's own (get-value ...) of its inputs gives way to this one.
+    body = re.sub(r"\n\(get-value [^\n]*\n?$", "\n", script_text).rstrip()
     path = os.path.join(workdir, "model.smt2")
     with open(path, "w") as f:
         f.write("(set-option :produce-models true)\n" + body + "\n")
@@ -214,7 +215,7 @@ def sections(script_text):
             current = m.group(2)
             out[current] = (int(m.group(1)), [])
             continue
-        m = re.match(r"\(define-fun ((?:warn|stop)_\d+) \(\) Bool", line)
+        m = re.match(r"\((?:define|declare)-fun ((?:warn|stop)_\d+) \(\) Bool", line)
         if m and current is not None:
             out[current][1].append(m.group(1))
     return out

@@ -13,6 +13,7 @@ where both answer within SOLVE_SECONDS, alike.
 Prints one line per problem and a summary "<n> runs, <k> problems".
 """
 import os
+import re
 import random
 import subprocess
 import sys
@@ -26,8 +27,11 @@ MODES = {"smt": [], "smt2": ["--smt2"]}
 UNWOUND = {"smt2-unwind": ["--smt2", "--unwind", "2"],
            "smt2-unwind-check": ["--smt2", "--unwind", "1", "--unwind-check"]}
 ALL_MODES = dict(MODES, **UNWOUND)
-ENDINGS = {"smt": b"))\n", "smt2": b"(check-sat)\n", "smt2-unwind": b"(check-sat)\n",
-           "smt2-unwind-check": b"(check-sat)\n"}
+# How a whole output ends: an --smt2 script with (check-sat), and a
+# (get-value ...) of its inputs where it has some.
+SCRIPT_END = re.compile(rb"\(check-sat\)\n(\(get-value \([^()\n]+\)\)\n)?\Z")
+ENDINGS = {"smt": re.compile(rb"\)\)\n\Z"), "smt2": SCRIPT_END, "smt2-unwind": SCRIPT_END,
+           "smt2-unwind-check": SCRIPT_END}
 MESSAGES = [b"Not able to initialize module from bitcode", b"Broken module found",
             b"Instruction not interpretable yet!", b"has a loop",
             b"no SMT-LIB 2 encoding", b"unsupported GC", b"cannot be unwound"]
@@ -63,7 +67,7 @@ def run(path, mode, what, must_succeed=False):
     if r.returncode == 0:
         if not os.path.exists(out):
             bad.append("no output")
-        elif not open(out, "rb").read().endswith(ENDINGS[mode]):
+        elif not ENDINGS[mode].search(open(out, "rb").read()):
             bad.append("incomplete output")
     elif r.returncode in refused:
         if os.path.exists(out):

@@ -3,14 +3,49 @@
 Each solver must accept the script without an error or a warning and answer
 sat or unsat; the two answers must agree. Prints "z3: <answer>" and
 "cvc5: <answer>", then "verdict: <answer>"; exits 1 on any problem.
+
+A script ends with (check-sat) and, when it declares inputs, a
+(get-value ...) of them: after sat the solver's answer to it must follow,
+after unsat only the solver's word that there is no model. Given several
+scripts (the forms of one script, quelmar's --solver z3 and --solver cvc5),
+each solver must answer each alike.
 """
+import re
 import subprocess
 import sys
 
 SOLVERS = {
     "z3": ["z3", "-smt2"],
-    "cvc5": ["cvc5", "--lang=smt2"],
+    "cvc5": ["cvc5", "--lang=smt2", "--produce-models"],
 }
+
+# What each solver says to a (get-value ...) after unsat.
+NO_MODEL = re.compile(r'\(error "(line \d+ column \d+: model is not available|'
+                      r'Cannot get value unless after a SAT or UNKNOWN response\.)"\)\n')
+
+
+GET_VALUE = re.compile(r"\(get-value \([^()\n]*\)\)\n?\Z")
+
+
+def without_get_value(text):
+    """The script without the (get-value ...) that ends it, for a harness
+    that asks questions of its own after the script's assertions."""
+    return GET_VALUE.sub("", text)
+
+
+def answer_of(r):
+    """sat or unsat from a solver's run on a script, or None when the run
+    is anything else (an error, a warning, another answer)."""
+    out = r.stdout.decode("utf-8", "replace")
+    err = r.stderr.decode("utf-8", "replace")
+    first, _, rest = out.partition("\n")
+    if err or first not in ("sat", "unsat"):
+        return None
+    if first == "sat":
+        ok = r.returncode == 0 and (not rest or (rest.startswith("((") and "(error" not in rest))
+    else:
+        ok = not rest and r.returncode == 0 or NO_MODEL.fullmatch(rest) is not None
+    return first if ok else None
 
 
 def command_for(name, path):
@@ -37,25 +72,37 @@ def solve(path):
     return verdict(path) is not None
 
 
-def verdict(path):
-    """The answer both solvers agree on, after printing them; None if not."""
+def verdict(paths):
+    """The answer that both solvers agree on, on each of the scripts (one
+    path or a list), after printing them; None if not."""
+    paths = [paths] if isinstance(paths, str) else paths
     answers = {}
     ok = True
     for name in SOLVERS:
-        command = command_for(name, path)
-        try:
-            r = subprocess.run(command + [path], capture_output=True, timeout=120)
-        except subprocess.TimeoutExpired:
-            print("%s: timeout" % name)
+        seen = []
+        for path in paths:
+            command = command_for(name, path)
+            try:
+                r = subprocess.run(command + [path], capture_output=True, timeout=120)
+            except subprocess.TimeoutExpired:
+                seen.append("timeout")
+                continue
+            answer = answer_of(r)
+            if answer is None:
+                print("%s: rejected %s (status %d)\n%s%s" % (
+                    name, path, r.returncode, r.stdout.decode("utf-8", "replace")[:2000],
+                    r.stderr.decode("utf-8", "replace")))
+                seen.append("rejected")
+                continue
+            seen.append(answer)
+        if len(set(seen)) != 1 or seen[0] not in ("sat", "unsat"):
+            if len(seen) == 1 and seen[0] == "timeout":
+                print("%s: timeout" % name)
+            elif len(seen) > 1:
+                print("%s: %s" % (name, ", ".join("%s on %s" % a for a in zip(seen, paths))))
             ok = False
             continue
-        out = r.stdout.decode("utf-8", "replace")
-        err = r.stderr.decode("utf-8", "replace")
-        if r.returncode != 0 or err or out not in ("sat\n", "unsat\n"):
-            print("%s: rejected (status %d)\n%s%s" % (name, r.returncode, out, err))
-            ok = False
-            continue
-        answers[name] = out.strip()
+        answers[name] = seen[0]
         print("%s: %s" % (name, answers[name]))
     if ok and len(set(answers.values())) == 1:
         print("verdict: %s" % answers["z3"])
@@ -89,16 +136,16 @@ def problem(path, timeout):
                     name, r.returncode, r.stdout[:200].decode("utf-8", "replace"),
                     r.stderr[:200].decode("utf-8", "replace"))
             continue
-        out = r.stdout.decode("utf-8", "replace")
-        err = r.stderr.decode("utf-8", "replace")
-        if r.returncode != 0 or err or out not in ("sat\n", "unsat\n"):
-            return "rejected by %s (status %d): %s%s" % (name, r.returncode, out[:200], err[:200])
-        answers[name] = out.strip()
+        answer = answer_of(r)
+        if answer is None:
+            return "rejected by %s (status %d): %s%s" % (name, r.returncode, r.stdout[:200].decode(
+                "utf-8", "replace"), r.stderr[:200].decode("utf-8", "replace"))
+        answers[name] = answer
     if len(set(answers.values())) > 1:
         return "solvers disagree: %s" % answers
     return None
 
 
 if __name__ == "__main__":
-    results = [solve(p) for p in sys.argv[1:]]
-    sys.exit(0 if results and all(results) else 1)
+    # The scripts given are forms of one script: one verdict for all.
+    sys.exit(0 if sys.argv[1:] and verdict(sys.argv[1:]) else 1)

@@ -26,6 +26,12 @@ gave it, and it too must reach the warn ("replay original: ..."). With
 verdict is printed, and after a sat the cuts that z3's model reaches
 ("cuts reached: cut_<k>@...").
 
+The script is written in each form (--solver z3, the default, to
+OUTPUT_PREFIX.smt2, and --solver cvc5 to OUTPUT_PREFIX.cvc5.smt2): each
+solver must give both the same answer, and after a sat the run of each
+form's model must replay, its harness too; the lines of the forms after the
+first go to standard error ("form cvc5: replay: ...").
+
 Every sat of the warn question is also explained by quelmar itself: z3's
 answer to the replay's (get-value ...) of every declared symbol goes to
 quelmar --explain with the same flags, and the
@@ -58,9 +64,21 @@ if "NO-WARN-CALL" not in open(program, encoding="utf-8").read():
 follow = "--entry" in flags or "--svcomp" in flags
 prepared = prefix + ".prepared.ll"
 translated = replay.translated(flags)
-subprocess.run(["quelmar", "--smt2", ll, "-o", smt2] + flags + (["--prepared", prepared] if translated else []),
-               check=True)
-answer = solve.verdict(smt2)
+FORMS = ("z3", "cvc5")
+
+
+def script_of(form):
+    return smt2 if form == FORMS[0] else "%s.%s.smt2" % (prefix, form)
+
+
+def flags_of(form):
+    return flags + ["--solver", form]
+
+
+for form in FORMS:
+    subprocess.run(["quelmar", "--smt2", ll, "-o", script_of(form)] + flags_of(form) +
+                   (["--prepared", prepared] if translated and form == FORMS[0] else []), check=True)
+answer = solve.verdict([script_of(form) for form in FORMS])
 if answer == "sat" and "--unwind-check" in flags:
     with tempfile.TemporaryDirectory() as tmp:
         _, model = replay.get_model("z3", open(smt2, encoding="utf-8").read(), tmp)
@@ -68,11 +86,13 @@ if answer == "sat" and "--unwind-check" in flags:
     sys.exit(0)
 
 
-def harness_replay():
-    """Explains z3's model with quelmar and runs the harness it writes with
-    the program, at -O0 and -O1; True when both runs reach the warn."""
-    model, harness, run = prefix + ".model", prefix + ".harness.c", prefix + ".run"
-    e = subprocess.run(["quelmar", "--smt2", ll] + flags + ["--explain", model, "--harness", harness, "-o", run],
+def harness_replay(form, model):
+    """Explains z3's model of the form's script with quelmar and runs the
+    harness it writes with the program, at -O0 and -O1; True when both runs
+    reach the warn."""
+    harness, run = "%s.%s.harness.c" % (prefix, form), "%s.%s.run" % (prefix, form)
+    e = subprocess.run(["quelmar", "--smt2", ll] + flags_of(form) + ["--explain", model, "--harness", harness,
+                                                                     "-o", run],
                        capture_output=True, text=True)
     if e.returncode != 0:
         sys.stderr.write("harness: quelmar --explain failed (status %d): %s" % (e.returncode, e.stderr))
@@ -103,9 +123,17 @@ if answer == "sat":
     reached, line = replay.replay(prepared if translated else ll, smt2, quelmar_args=flags, record=record,
                                   keep_model=prefix + ".model")
     print(line)
-    confirmed = harness_replay()
+    confirmed = harness_replay(FORMS[0], prefix + ".model")
     if reached and translated:
         reached, line = replay.replay_original(ll, record, quelmar_args=flags, follow=follow)
         print(line)
+    for form in FORMS[1:]:
+        model = "%s.%s.model" % (prefix, form)
+        sys.stderr.write("form %s:\n" % form)
+        ok, line = replay.replay(prepared if translated else ll, script_of(form), quelmar_args=flags, record={},
+                                 keep_model=model)
+        sys.stderr.write("form %s: %s\n" % (form, line))
+        reached &= ok
+        confirmed &= harness_replay(form, model)
     sys.exit(0 if reached and confirmed else 1)
 sys.exit(0 if answer else 1)

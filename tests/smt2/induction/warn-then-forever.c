@@ -11,9 +11,10 @@
 // RUN: clang-19 -O1 -fno-discard-value-names -w -I %S/../../../include -emit-llvm -S %s -o %t.ll
 // RUN: quelmar --smt2 --svcomp --unwind 1 %t.ll -o %t.u1.smt2
 // RUN: quelmar --smt2 --svcomp --unwind 3 %t.ll -o %t.u3.smt2
-// RUN: z3 -memory:3000 -T:20 %t.u1.smt2 | FileCheck --check-prefix=BOUNDED %s
-// RUN: z3 -memory:3000 -T:20 %t.u3.smt2 | FileCheck --check-prefix=BOUNDED %s
-// BOUNDED: {{^unsat$}}
+// RUN: %solve %t.u1.smt2 | FileCheck --check-prefix=BOUNDED %s
+// RUN: %solve %t.u3.smt2 | FileCheck --check-prefix=BOUNDED %s
+// BOUNDED: z3: unsat
+// BOUNDED-NEXT: cvc5: unsat
 #include "verif.h"
 int __VERIFIER_nondet_int(void);
 int main(void) {

@@ -12,7 +12,7 @@
 // HOLDS: verdict: unsat
 // FAILS: verdict: sat
 // FAILS-NEXT: replay: warn reached (f, a@0@x=1000)
-// SCRIPT: (define-fun warn_0 () Bool
+// SCRIPT: (declare-fun warn_0 () Bool)
 // SCRIPT: (assert (and warn_0 (not (or stop_0 stop_1))))
 // PLAIN: (assert false)
 #include <assert.h>

@@ -26,7 +26,7 @@
 // CHECK: verdict: sat
 // CHECK-NEXT: replay: warn reached (f, a@0@x=3)
 // CHECK-NEXT: verdict: unsat
-// SCRIPT: (define-fun warn_0 () Bool
+// SCRIPT: (declare-fun warn_0 () Bool)
 // SCRIPT: (assert warn_0)
 #include <stdlib.h>
 #include "verif.h"

@@ -55,6 +55,19 @@ std::string evaluate(const std::string &Term, const std::string &Sort,
   return E.value("t")->str();
 }
 
+/// The reads of initial memory that the definition of Symbol makes, as
+/// "array[index]=element" each.
+std::string initialReads(ModelEvaluator &E, const char *Symbol) {
+  std::vector<InitialRead> Reads;
+  if (!E.recordReads(Symbol, Reads))
+    return "no definition of " + std::string(Symbol);
+  std::string Text;
+  for (const InitialRead &R : Reads)
+    Text += (Text.empty() ? "" : " ") + R.Array + "[" +
+            std::to_string(R.Index.getZExtValue()) + "]=" + R.Element.str();
+  return Text;
+}
+
 // The expected values are z3's own: `(simplify TERM)` with z3 4.8.12.
 TEST(ModelEval, OperatorsAsZ3EvaluatesThem) {
   const std::pair<const char *, const char *> Cases[] = {
@@ -1613,14 +1626,94 @@ TEST(ModelEval, InitialReads) {
       Error))
       << Error;
   EXPECT_EQ(E.value("v")->str(), "#x050900");
-  std::vector<InitialRead> Reads;
-  ASSERT_TRUE(E.recordReads("v", Reads));
-  ASSERT_EQ(Reads.size(), 2u);
-  EXPECT_EQ(Reads[0].Array, "m");
-  EXPECT_EQ(Reads[0].Index.getZExtValue(), 3u);
-  EXPECT_EQ(Reads[0].Element.str(), "#x05");
-  EXPECT_EQ(Reads[1].Index.getZExtValue(), 7u);
-  EXPECT_EQ(Reads[1].Element.str(), "#x00");
+  EXPECT_EQ(initialReads(E, "v"), "m[3]=#x05 m[7]=#x00");
+}
+
+// The two forms of a script's definitions (quelmar --solver cvc5 and
+// --solver z3) under the models that solvers print for them: the answer to
+// the script's get-value of its inputs alone, and z3 -model's whole model
+// followed by that answer. Either way each constant has the value that
+// follows from x = 7 and m = {3: 5} by hand, and the reads of initial
+// memory are the same. A model's value of a defined constant is checked
+// in the declared form, where it is the model's own.
+TEST(ModelEval, TheFormsOfADefinition) {
+  const char *ArraySort = "(Array (_ BitVec 8) (_ BitVec 8))";
+  auto script = [&](bool Declared) {
+    std::string S = "(set-logic QF_ABV)\n(declare-fun x () (_ BitVec 8))\n"
+                    "(declare-fun m () " +
+                    std::string(ArraySort) + ")\n";
+    const std::string Defs[][3] = {
+        {"y", "(_ BitVec 8)", "(bvadd x #x01)"},
+        {"m1", ArraySort, "(store m #x04 y)"},
+        {"v", "(_ BitVec 16)", "(concat (select m1 #x03) (select m1 #x04))"},
+    };
+    for (const auto &[Name, Sort, Term] : Defs)
+      S += Declared
+               ? "(declare-fun " + Name + " () " + Sort +
+                     ")\n(assert (= " + Name + " " + Term + "))\n"
+               : "(define-fun " + Name + " () " + Sort + " " + Term + ")\n";
+    return S + "(assert (bvult x #x10))\n(check-sat)\n(get-value (x m))\n";
+  };
+  const std::string Inputs = "((x #x07)\n (m (store ((as const " +
+                             std::string(ArraySort) + ") #x00) #x03 #x05)))\n";
+  auto defineFun = [](const char *Name, const std::string &SortAndValue) {
+    return "  (define-fun " + std::string(Name) + " () " + SortAndValue + ")\n";
+  };
+  const std::string Whole =
+      "sat\n(\n" + defineFun("x", "(_ BitVec 8) #x07") +
+      defineFun("y", "(_ BitVec 8) #x08") +
+      defineFun("m", std::string(ArraySort) + " (_ as-array k!0)") +
+      defineFun("m1", std::string(ArraySort) + " (_ as-array k!1)") +
+      defineFun("v", "(_ BitVec 16) #x0508") +
+      "  (define-fun k!0 ((x!0 (_ BitVec 8))) (_ BitVec 8) (ite (= x!0 #x03) "
+      "#x05 #x00))\n"
+      "  (define-fun k!1 ((x!0 (_ BitVec 8))) (_ BitVec 8) (ite (= x!0 #x03) "
+      "#x05 (ite (= x!0 #x04) #x08 #x00)))\n)\n" +
+      Inputs;
+  const std::string WrongY =
+      "sat\n(\n" + defineFun("y", "(_ BitVec 8) #x09") + ")\n" + Inputs;
+  struct Case {
+    bool Declared;
+    std::string Model;
+    const char *Error; ///< what the evaluation fails with, or null
+  } Cases[] = {
+      {false, "sat\n" + Inputs, nullptr},
+      {true, "sat\n" + Inputs, nullptr},
+      {false, Whole, nullptr},
+      {true, Whole, nullptr},
+      // The defined form takes a define-fun's value from its term alone.
+      {false, WrongY, nullptr},
+      {true, WrongY, "assertion 1 (line 5) is false under it"},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE((C.Declared ? "declared, " : "defined, ") + C.Model);
+    ModelEvaluator E;
+    std::string Error;
+    ASSERT_TRUE(E.readModel(C.Model, Error)) << Error;
+    bool OK = E.evaluateScript(script(C.Declared), Error);
+    if (C.Error) {
+      EXPECT_FALSE(OK);
+      EXPECT_NE(Error.find(C.Error), std::string::npos) << Error;
+      continue;
+    }
+    ASSERT_TRUE(OK) << Error;
+    EXPECT_EQ(E.value("y")->str(), "#x08");
+    EXPECT_EQ(E.value("v")->str(), "#x0508");
+    EXPECT_EQ(initialReads(E, "v"), "m[3]=#x05");
+  }
+}
+
+// A script without inputs asks for no values: the solver's answer is a
+// bare sat, a model that gives nothing.
+TEST(ModelEval, ABareSat) {
+  ModelEvaluator E;
+  std::string Error;
+  ASSERT_TRUE(E.readModel("sat\n", Error)) << Error;
+  ASSERT_TRUE(E.evaluateScript("(declare-fun t () (_ BitVec 4))\n"
+                               "(assert (= t (bvadd #x1 #x2)))\n",
+                               Error))
+      << Error;
+  EXPECT_EQ(E.value("t")->str(), "#x3");
 }
 
 } // namespace

@@ -205,13 +205,15 @@ TEST(Markers, BothWritersNumberAlike) {
                      "(and (not stop_0) (not stop_1) warn_1)"
                      "(and (not stop_0) (not stop_1) warn_2))))\n"),
             std::string::npos);
-  // The SMT-LIB 2 script: each marker is its block's predicate.
-  for (const char *Definition : {"(define-fun warn_0 () Bool b@4@entry)",
-                                 "(define-fun stop_0 () Bool b@4@a)",
-                                 "(define-fun warn_1 () Bool b@4@a)",
-                                 "(define-fun fail_0 () Bool b@4@b)",
-                                 "(define-fun stop_1 () Bool b@5@entry)",
-                                 "(define-fun warn_2 () Bool b@5@entry)"})
+  // The SMT-LIB 2 script: each marker is its block's predicate (in the
+  // declared form of the default --solver z3).
+  for (const char *Definition :
+       {"(declare-fun warn_0 () Bool)\n(assert (= warn_0 b@4@entry))",
+        "(declare-fun stop_0 () Bool)\n(assert (= stop_0 b@4@a))",
+        "(declare-fun warn_1 () Bool)\n(assert (= warn_1 b@4@a))",
+        "(declare-fun fail_0 () Bool)\n(assert (= fail_0 b@4@b))",
+        "(declare-fun stop_1 () Bool)\n(assert (= stop_1 b@5@entry))",
+        "(declare-fun warn_2 () Bool)\n(assert (= warn_2 b@5@entry))"})
     EXPECT_NE(New.find(Definition), std::string::npos) << Definition << New;
   // Each function's warnings against its own stops.
   EXPECT_NE(New.find("(assert (or (and (or warn_0 warn_1) (not stop_0)) "
