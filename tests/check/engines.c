@@ -7,14 +7,16 @@
 //   run to show; the bounded runs find it at --unwind 64, the first bound
 //   of the doubling past 40, and the run replays natively. With --jobs 1
 //   the engines take turns on one process, the same verdict.
-// - COUNTERS: two counters that go up and down together: no bound covers
-//   every run, the Horn clauses prove it for all runs. With a
+// - COUNTERS: two counters that go up and down together, one by two and
+//   the other by one: no bound covers every run, the Horn clauses prove
+//   that the first stays twice the second. With a
 //   --max-instructions that the bounded runs outgrow (they refuse a bound
 //   that would make main longer), the Horn clauses answer all the same;
 //   with --no-horn too, the verdict is UNKNOWN and the line of the bounded
 //   runs says how far they got and why they stopped.
-// - COVER: a loop of at most five rounds: --unwind 8 covers every run
-//   (--no-horn leaves the bounded runs alone to prove it).
+// - COVER: a product of at most five factors from 1 to 4 (at most 4^5 =
+//   1024): --unwind 8 covers every run (--no-horn leaves the bounded runs
+//   alone to prove it).
 // - HEAP: a counter in a heap block, the warn after three rounds: --horn
 //   refuses heap blocks, the bounded runs find the run at --unwind 4.
 //   HEAP_SAFE: then two counters in a heap block, one of them (an input
@@ -26,7 +28,7 @@
 // CASES: inputs: --all 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1 0:1
 // CASE: -DDEEP | native 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 0 => warn after 40 inputs; end | native => {{[0-9]+}} runs, 0 reach a warn
 // CASE: -DCOUNTERS | native => {{[0-9]+}} runs, 0 reach a warn
-// CASE: -DCOVER | native --all 0:6 0:7 0:7 0:7 0:7 0:7 => {{[0-9]+}} runs, 0 reach a warn
+// CASE: -DCOVER | native --all 0:6 0:3 0:3 0:3 0:3 0:3 => {{[0-9]+}} runs, 0 reach a warn
 // CASE: -DHEAP | native => warn after 3 inputs: {{[0-9]+}} runs, the first 1 1 1; {{[0-9]+}} runs, {{[0-9]+}} reach a warn
 // CASE: -DHEAP_SAFE | native => {{[0-9]+}} runs, 0 reach a warn
 // CASES: levels: O1
@@ -50,24 +52,24 @@ int main(void) {
 #elif defined(COUNTERS)
   unsigned x = 0, y = 0;
   while (input()) {
-    if (input()) {
-      x++;
-      y++;
-    } else if (x > 0) {
-      x--;
+    if (input() && y > 0) {
+      x -= 2;
       y--;
+    } else {
+      x += 2;
+      y++;
     }
   }
-  if (x != y)
+  if (x != 2 * y)
     verif_warn();
 #elif defined(COVER)
   int n = input();
   if (n < 0 || n > 5)
     return 0;
-  int s = 0;
-  for (int i = 0; i < n; i++)
-    s += input() & 7;
-  if (s > 35)
+  unsigned m = 1;
+  while (n-- > 0)
+    m *= 1 + (input() & 3);
+  if (m > 1024)
     verif_warn();
 #elif defined(HEAP) || defined(HEAP_SAFE)
   int *c = malloc(sizeof *c);
