@@ -5,7 +5,8 @@
 set -eu
 
 PACKAGES="g++ make cmake ninja-build python3 llvm-19-dev clang-19 llvm-19-tools
-libgtest-dev libclang-rt-19-dev clang-format-19 z3 cvc5 csmith libcsmith-dev"
+libgtest-dev libclang-rt-19-dev clang-format-19 z3 cvc5 csmith libcsmith-dev
+libc6-dev-i386 lib32gcc-12-dev"
 
 missing=""
 for p in $PACKAGES; do
