@@ -17,7 +17,7 @@ into (silenced) warnings. A task that does not compile is tried once more
 with -std=gnu89 added.
 
 The verdict is the record quelmar-check --json prints (or, from a
-quelmar-check without --json, the first line of its output that starts
+quelmar-check whose --help has no --json, the first line of its output that starts
 with VIOLATION, SAFE or UNKNOWN); its exit status (10, 0, 2) must agree.
 The record names the engine that answered: bounded runs (a bound covering
 every run, or a run found), the Horn clauses, k-induction. Against the
@@ -115,7 +115,9 @@ def normalise(message):
 def command(args, task, path, extra):
     flags = ["-m64"] if task["data_model"] == "LP64" else ["-m32"]
     line = [args.check] + flags + LENIENT + extra + ["-" + args.opt, path, "--svcomp",
-                                                     "--timeout", "%g" % args.timeout, "--time", "--json"]
+                                                     "--timeout", "%g" % args.timeout, "--time"]
+    if args.json:
+        line.append("--json")
     if args.unwind is not None:
         line += ["--unwind", str(args.unwind)]
     if args.check_jobs:
@@ -362,6 +364,8 @@ def main():
     args = p.parse_args()
     if not os.access(args.check, os.X_OK):
         sys.exit("verdicts: %s is not an executable quelmar-check" % args.check)
+    # A quelmar-check of before --json is read by its lines.
+    args.json = "--json" in run([args.check, "--help"], 60)[1]
     try:
         tasks = read_manifest(args.dir)
     except (OSError, IndexError) as e:
