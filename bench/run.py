@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Measures quelmar against LLVM's own tools on the same generated modules.
 
-For each size it runs, after one warm-up and then --runs times each:
-quelmar (default output and --smt2), llvm-dis-19 on the same bitcode (the
-reference for reading and printing a module) and
-opt-19 -passes=verify,lower-invoke,simplifycfg -disable-output (the part of
-quelmar's pipeline that LLVM does). It prints median wall time and peak
-memory of each, the ratios against opt and llvm-dis, and quelmar's time per
+For each size it runs, after one warm-up round and then --runs rounds,
+each tool once a round in turn (so that a change in the machine's load
+falls on all of them alike): quelmar (default output and --smt2),
+llvm-dis-19 on the same bitcode (the reference for reading and printing a
+module) and opt-19 -passes=verify,lower-invoke,simplifycfg -disable-output
+(the part of quelmar's pipeline that LLVM does). It prints median wall time
+and peak memory of each, the ratios against opt and llvm-dis, and quelmar's time per
 instruction; then the stress shapes, the growth of the default output and
 the cost of inlining with --entry.
 
@@ -52,11 +53,18 @@ is exact, and z3's and cvc5's time and answer (one run each,
 --solver-timeout seconds at most; cvc5 gets --fp-exp where the script's
 head asks for it), against the answer the program's native runs give.
 
+The profile section counts the instructions that opt and quelmar (default
+and --smt2) execute on the scaling module of the first size, under
+valgrind's callgrind: figures that the machine's load does not move, and,
+with --profile-dir, the profiles themselves for callgrind_annotate. It runs
+only with --only profile, and not when valgrind is missing.
+
 A benchmark, not a test: it prints figures and fails only if a run of
 quelmar fails.
 
   bench/run.py [--quelmar build/quelmar] [--sizes 100000,1000000] [--runs 5]
-               [--only scaling|stress|growth|inlining|unwinding|memory|floating|csmith]
+               [--only scaling|stress|growth|inlining|unwinding|memory|floating|csmith|profile]
+               [--profile-dir DIR]
                [--solver-timeout 60] [--csmith-seeds 1:10] [--csmith-opt O1]
                [--csmith-unwind 10] [--csmith-hash mix|crc]
 """
@@ -77,7 +85,7 @@ from solve import command_for  # noqa: E402
 
 def measure(cmd, runs):
     """Median wall seconds, median peak RSS (MB) and median CPU seconds (user
-    and system) of cmd over runs."""
+    and system) of cmd over runs; runs=0: of a single run."""
     times, rss, cpu = [], [], []
     for k in range(runs + 1):
         start = time.perf_counter()
@@ -88,11 +96,29 @@ def measure(cmd, runs):
         p.stderr.close()
         if status != 0:
             sys.exit("failed: %s\n%s" % (" ".join(cmd), err.decode(errors="replace")))
-        if k:  # the first run warms the caches up
+        if k or not runs:  # the first run warms the caches up
             times.append(elapsed)
             rss.append(usage.ru_maxrss / 1024)
             cpu.append(usage.ru_utime + usage.ru_stime)
     return statistics.median(times), statistics.median(rss), statistics.median(cpu)
+
+
+def measure_interleaved(cmds, runs):
+    """measure() of each of cmds, their runs taken in turn (one warm-up
+    round first), so that a change in the machine's load falls on all of
+    them alike and their ratios hold within one run of the benchmark."""
+    times = [[] for _ in cmds]
+    rss = [[] for _ in cmds]
+    cpu = [[] for _ in cmds]
+    for k in range(runs + 1):
+        for j, cmd in enumerate(cmds):
+            t, r, c = measure(cmd, 0)
+            if k:
+                times[j].append(t)
+                rss[j].append(r)
+                cpu[j].append(c)
+    return [(statistics.median(times[j]), statistics.median(rss[j]), statistics.median(cpu[j]))
+            for j in range(len(cmds))]
 
 
 def instructions(ll):
@@ -124,18 +150,57 @@ def scaling(args, work):
     row = "%9d %8d | %5.2fs %5.0fMB %5.2fs %5.0fMB %5.2fs %5.0fMB %5.2fs %5.0fMB | %6.2f %6.2f %6.2f %6.2f | %6.2f %6.2f"
     out = os.path.join(work, "out")
     for size in args.sizes:
-        functions = max(1, size // 250)
-        ll = os.path.join(work, "scale%d.ll" % size)
-        generate(ll, "--seed", "1", "--functions", str(functions), "--blocks", "20",
-                 "--insts", "8", "--markers", "0.02", "--distinct-blocks")
-        n = instructions(ll)
-        bc = assemble(ll)
-        q = measure([args.quelmar, bc, "-o", out + ".smt"], args.runs)
-        q2 = measure([args.quelmar, "--smt2", bc, "-o", out + ".smt2"], args.runs)
-        o = measure([BIN + "/opt", "-passes=verify,lower-invoke,simplifycfg", "-disable-output", bc], args.runs)
-        d = measure([BIN + "/llvm-dis", bc, "-o", out + ".ll"], args.runs)
+        bc, n = scaling_module(work, size)
+        q, q2, o, d = measure_interleaved(
+            [[args.quelmar, bc, "-o", out + ".smt"],
+             [args.quelmar, "--smt2", bc, "-o", out + ".smt2"],
+             [BIN + "/opt", "-passes=verify,lower-invoke,simplifycfg", "-disable-output", bc],
+             [BIN + "/llvm-dis", bc, "-o", out + ".ll"]], args.runs)
         print(row % (n, os.path.getsize(bc) // 1024, q[0], q[1], q2[0], q2[1], o[0], o[1], d[0], d[1],
                      q[0] / o[0], q[0] / d[0], q2[0] / o[0], q[1] / o[1], q[0] / n * 1e6, q2[0] / n * 1e6))
+
+
+def scaling_module(work, size):
+    """The generated module of the scaling section for size, as bitcode, and
+    its instruction count."""
+    ll = os.path.join(work, "scale%d.ll" % size)
+    generate(ll, "--seed", "1", "--functions", str(max(1, size // 250)), "--blocks", "20",
+             "--insts", "8", "--markers", "0.02", "--distinct-blocks")
+    return assemble(ll), instructions(ll)
+
+
+def profile(args, work):
+    """Instructions executed (valgrind's callgrind) by quelmar, default and
+    --smt2, and by opt on the module of the first size of the scaling
+    section: counts that the machine's load does not change. With
+    --profile-dir the profiles are kept there for callgrind_annotate."""
+    valgrind = shutil.which("valgrind")
+    if valgrind is None:
+        print("\nProfile: valgrind is not installed; not run")
+        return
+    size = args.sizes[0]
+    bc, n = scaling_module(work, size)
+    where = args.profile_dir or work
+    os.makedirs(where, exist_ok=True)
+    print("\nProfile: instructions executed (callgrind) on the scaling module of %d instructions" % n)
+    print("%-10s %15s %8s %9s" % ("run", "instructions", "/ opt", "per inst"))
+    out = os.path.join(work, "profile.out")
+    runs = (("opt", [BIN + "/opt", "-passes=verify,lower-invoke,simplifycfg", "-disable-output", bc]),
+            ("quelmar", [args.quelmar, bc, "-o", out]),
+            ("--smt2", [args.quelmar, "--smt2", bc, "-o", out]))
+    counts = {}
+    for name, cmd in runs:
+        dump = os.path.join(where, "callgrind.%s" % name.strip("-"))
+        p = subprocess.run([valgrind, "--tool=callgrind", "--callgrind-out-file=" + dump] + cmd,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        if p.returncode != 0:
+            sys.exit("failed: %s\n%s" % (" ".join(cmd), p.stderr))
+        total = [line for line in p.stderr.splitlines() if "Collected :" in line]
+        counts[name] = int(total[-1].split(":")[-1].replace(",", ""))
+        print("%-10s %15d %8.2f %9.0f" % (name, counts[name], counts[name] / counts["opt"],
+                                         counts[name] / n))
+    if args.profile_dir:
+        print("(profiles in %s: callgrind_annotate --inclusive=yes FILE)" % where)
 
 
 def stress(args, work):
@@ -689,7 +754,8 @@ def main():
     p.add_argument("--sizes", default="100000,200000,500000,1000000")
     p.add_argument("--runs", type=int, default=5)
     p.add_argument("--only", choices=["scaling", "stress", "growth", "inlining", "unwinding", "memory", "floating",
-                                      "csmith"])
+                                      "csmith", "profile"])
+    p.add_argument("--profile-dir", help="where the profile section keeps its callgrind files")
     p.add_argument("--solver-timeout", type=int, default=60,
                    help="seconds for one solver run in the unwinding, memory, floating and csmith sections")
     p.add_argument("--csmith-seeds", default="1:10",
@@ -708,6 +774,8 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         if args.only in (None, "scaling"):
             scaling(args, work)
+        if args.only == "profile":
+            profile(args, work)
         if args.only in (None, "stress"):
             stress(args, work)
         if args.only in (None, "growth"):

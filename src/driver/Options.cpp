@@ -152,6 +152,14 @@ bool takeLoopBound(ParseState &S, const char *Value) {
   return true;
 }
 
+bool takeInduction(ParseState &S, const char *Value) {
+  unsigned N = 0;
+  if (!parseBound(Value, N))
+    return badBound("--kinduction", Value, "");
+  S.C.Translate.KInduction = N;
+  return true;
+}
+
 /// The value of --opt: O0 to O3.
 bool takeOptLevel(ParseState &S, const char *Value) {
   llvm::StringRef Text(Value);
@@ -318,6 +326,11 @@ const OptionRow Table[] = {
      "sat means no run reaches a warn without a stop,\n"
      "unsat that one does",
      Group::None, false, nullptr, &TranslateOptions::Horn},
+    {"--kinduction", Arg::Value, "K", 20,
+     "with --smt2 --entry: write the step of k-induction\n"
+     "(loops are not unwound): unsat means no run reaches\n"
+     "a warn without a stop; sat is no answer",
+     Group::None, false, takeInduction},
     {"--opt", Arg::Value, "O0|O1|O2|O3", 20,
      "with --smt2: run LLVM's optimisation pipeline of\n"
      "that level once the markers are protected (and all\n"
@@ -374,7 +387,7 @@ const char *Synopsis =
     "               [--stop-on NAME] [--assume-on NAME] [--unwind N]\n"
     "               [--unwind-loop FUNCTION:BLOCK=N] [--unwind-check]\n"
     "               [--max-instructions N] [--horn] [--opt O0|O1|O2|O3]\n"
-    "               [--uninit undef|nondet]\n"
+    "               [--kinduction K] [--uninit undef|nondet]\n"
     "               [--explain MODEL [--harness FILE] [--witness FILE]]]\n"
     "               [--prepared FILE] [-i] INPUT [-o OUTPUT]\n"
     "Translates an LLVM IR module (bitcode or text; '-' reads standard input)\n"
@@ -503,6 +516,14 @@ bool parseArguments(ParseState &S, int argc, const char *const *argv) {
     return reject(
         "quelmar: --horn takes no --unwind, --unwind-loop, --unwind-check "
         "or --explain: its clauses follow loops without a bound\n");
+  if (T.KInduction && (!S.SMT2 || T.Entry.empty()))
+    return reject(
+        "quelmar: --kinduction needs --smt2 and --entry (or --svcomp)\n");
+  if (T.KInduction &&
+      (T.Horn || T.Unwind.any() || T.UnwindCheck || !S.C.Model.empty()))
+    return reject("quelmar: --kinduction takes no --horn, --unwind, "
+                  "--unwind-loop, --unwind-check or --explain: its passes "
+                  "follow loops without a bound\n");
   if (S.C.Model.empty() && rejectGroup(S, Group::NeedsExplain))
     return false;
   return true;

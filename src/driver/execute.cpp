@@ -3,6 +3,7 @@
 #include "driver/execute.h"
 #include "explain/Explain.h"
 #include "horn/HornClauses.h"
+#include "horn/Induction.h"
 #include "prepare/CheckModule.h"
 #include "prepare/LibraryModels.h"
 #include "prepare/Prepare.h"
@@ -18,6 +19,7 @@
 #include "llvm/IR/Instructions.h"
 #include "llvm/IR/LLVMContext.h"
 #include "llvm/IR/Module.h"
+#include "llvm/Support/BuryPointer.h"
 #include "llvm/Support/ErrorHandling.h"
 #include "llvm/Support/FileSystem.h"
 #include "llvm/Support/MemoryBuffer.h"
@@ -138,7 +140,8 @@ Outcome translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
   // The Horn clauses follow recursion with a summary of each recursive
   // function: those keep their calls, and have theirs inlined.
   std::vector<Function *> Summarized;
-  if (Options.Horn && Entry)
+  bool Cuts = Options.Horn || Options.KInduction;
+  if (Cuts && Entry)
     Summarized = recursiveFunctions(M, Entry, Markers);
   if (Entry)
     if (Outcome Inlined =
@@ -154,8 +157,9 @@ Outcome translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
           Inlined.failed())
         return Inlined;
   // The clauses cut each cycle at its header: every cycle must have one.
-  if (Options.Horn) {
-    assert(Entry && "--horn needs --entry: the command line requires it");
+  if (Cuts) {
+    assert(Entry && "--horn and --kinduction need --entry: the command line "
+                    "requires it");
     localizeGlobals(M, *Entry);
     makeReducible(M);
   }
@@ -181,6 +185,9 @@ Outcome translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
   if (Options.Format == OutputFormat::SMTLIB1)
     return SMTBackend(Out, Diag).write(M) ? Outcome::success()
                                           : FailureKind::Unsupported;
+  if (Options.KInduction)
+    return writeInductionStep(M, Out, Diag, Options.InputName, SMT2, Summarized,
+                              *Options.KInduction);
   if (Options.Horn)
     return writeHornClauses(M, Out, Diag, Options.InputName, SMT2, Summarized);
   return SMT2Backend(Out, Diag, Options.InputName, SMT2).write(M);
@@ -243,8 +250,8 @@ int execute::exec(std::string input, std::string output,
     return 1;
   }
 
-  LLVMContext Context;
-  std::unique_ptr<Module> M = readInput(input, Context);
+  auto Context = std::make_unique<LLVMContext>();
+  std::unique_ptr<Module> M = readInput(input, *Context);
   if (!M)
     return 1;
 
@@ -284,6 +291,10 @@ int execute::exec(std::string input, std::string output,
   }
 
   raw_fd_ostream &OS = File.os();
+  // A script is megabytes of short lines: written a block of the file's
+  // size at a time, it would take a system call every few lines. (Larger
+  // writes, such as the chunks of a --smt2 body, go past the buffer.)
+  OS.SetBufferSize(1 << 16);
   Options.InputName = input;
   int Status = exitStatus(translate(*M, OS, errs(), Options), Options.Format);
   for (auto [Stream, Path] :
@@ -304,6 +315,10 @@ int execute::exec(std::string input, std::string output,
     if (PreparedFile)
       PreparedFile->keep();
   }
+  // The module is left for the end of the process to reclaim: taking it
+  // apart value by value costs a tenth of a translation.
+  BuryPointer(std::move(M));
+  BuryPointer(std::move(Context));
   return Status;
 }
 

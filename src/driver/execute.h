@@ -75,6 +75,9 @@ struct TranslateOptions {
   /// SMT-LIB 2 only: the runs of the entry, of any length, as Horn clauses
   /// instead of one bounded formula (--horn).
   bool Horn = false;
+  /// SMT-LIB 2 only: the step of k-induction at this K instead
+  /// (--kinduction).
+  std::optional<unsigned> KInduction;
   /// SMT-LIB 2 only: every access outside every live object is a warn.
   bool CheckMemory = false;
   /// SMT-LIB 2 only: allocation functions may fail and return null.

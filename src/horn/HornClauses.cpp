@@ -69,7 +69,7 @@ bool FunctionClauses::checkStops() {
   if (!AnyStop)
     return true;
   auto Refuse = [&](const std::string &What) {
-    Diag << "quelmar: --horn: " << What
+    Diag << "quelmar: " << S.Mode << ": " << What
          << "; the Horn clauses cannot take a stop after a warn (the bounded "
             "check can)\n";
     return false;
@@ -302,6 +302,50 @@ bool FunctionClauses::run() {
   return true;
 }
 
+bool runFunctions(HornScript &S, Function &Entry) {
+  // The stand-ins of the summarized functions go once the clauses are
+  // written, whatever happens.
+  auto Cleanup = [&] {
+    for (auto &[F, D] : S.StandIn)
+      D->eraseFromParent();
+  };
+  std::vector<std::unique_ptr<FunctionClauses>> Functions;
+  for (Function *F : S.Summarized)
+    Functions.push_back(std::make_unique<FunctionClauses>(S, *F, false));
+  for (auto &FC : Functions)
+    FC->declareSummary();
+  Functions.push_back(std::make_unique<FunctionClauses>(S, Entry, true));
+  for (auto &FC : Functions)
+    if (!FC->run()) {
+      Cleanup();
+      return false;
+    }
+  Cleanup();
+  return true;
+}
+
+std::vector<Approximation> listedOnce(std::vector<Approximation> &All) {
+  // A block that parts share lists its approximations once.
+  std::vector<Approximation> Listed;
+  for (Approximation &A : All)
+    if (llvm::none_of(Listed, [&](const Approximation &L) {
+          return L.What == A.What && L.Function == A.Function &&
+                 L.Block == A.Block && L.Location == A.Location;
+        }))
+      Listed.push_back(std::move(A));
+  return Listed;
+}
+
+void writeHead(raw_ostream &Out, const HornScript &S, const char *Logic,
+               const char *Before, const char *LogicNote,
+               const std::vector<Approximation> &Listed, const char *Exact) {
+  Out << "(set-logic " << Logic << ")\n" << Before;
+  if (LogicNote)
+    Out << "; logic: " << LogicNote << "\n";
+  writeApproximations(Out, Listed, Exact, S.Options.NotFollowed);
+  writeMemoryReading(Out, S.Options, S.Uses.Arrays);
+}
+
 Outcome writeHornClauses(Module &M, raw_ostream &Out, raw_ostream &Diag,
                          const std::string &InputName,
                          const SMT2Options &Options,
@@ -317,33 +361,9 @@ Outcome writeHornClauses(Module &M, raw_ostream &Out, raw_ostream &Diag,
     return FailureKind::Unsupported;
   }
   HornScript S{M, Diag, Options, Summarized};
-  // The stand-ins of the summarized functions go once the clauses are
-  // written, whatever happens.
-  auto Cleanup = [&] {
-    for (auto &[F, D] : S.StandIn)
-      D->eraseFromParent();
-  };
-  std::vector<std::unique_ptr<FunctionClauses>> Functions;
-  for (Function *F : Summarized)
-    Functions.push_back(std::make_unique<FunctionClauses>(S, *F, false));
-  for (auto &FC : Functions)
-    FC->declareSummary();
-  Functions.push_back(std::make_unique<FunctionClauses>(S, Entry, true));
-  for (auto &FC : Functions)
-    if (!FC->run()) {
-      Cleanup();
-      return S.Failure;
-    }
-  Cleanup();
-
-  // A block that parts share lists its approximations once.
-  std::vector<Approximation> Listed;
-  for (Approximation &A : S.Approximations)
-    if (llvm::none_of(Listed, [&](const Approximation &L) {
-          return L.What == A.What && L.Function == A.Function &&
-                 L.Block == A.Block && L.Location == A.Location;
-        }))
-      Listed.push_back(std::move(A));
+  if (!runFunctions(S, Entry))
+    return S.Failure;
+  std::vector<Approximation> Listed = listedOnce(S.Approximations);
   if (Options.Strict && refuseInexact(Listed, Options.NotFollowed, Diag))
     return FailureKind::Unsupported;
 
@@ -351,17 +371,14 @@ Outcome writeHornClauses(Module &M, raw_ostream &Out, raw_ostream &Diag,
       << printableText(InputName) << "\n";
   // z3's logic HORN has no floating point; under ALL it takes the clauses
   // all the same.
-  Out << "(set-logic " << (S.Uses.Floats ? "ALL" : "HORN")
-      << ")\n(set-option :fp.engine spacer)\n";
-  Out << "; horn: sat means that no run of any length reaches a warn "
-         "without a stop (the program is safe); unsat means that a run "
-         "does\n";
-  if (S.Uses.Floats)
-    Out << "; logic: Horn clauses over floating point too (written ALL: z3 "
-           "4.8's HORN has no floating point)\n";
-  writeApproximations(Out, Listed, "the clauses are exact",
-                      Options.NotFollowed);
-  writeMemoryReading(Out, Options, S.Uses.Arrays);
+  writeHead(Out, S, S.Uses.Floats ? "ALL" : "HORN",
+            "(set-option :fp.engine spacer)\n; horn: sat means that no run "
+            "of any length reaches a warn without a stop (the program is "
+            "safe); unsat means that a run does\n",
+            S.Uses.Floats ? "Horn clauses over floating point too (written "
+                            "ALL: z3 4.8's HORN has no floating point)"
+                          : nullptr,
+            Listed, "the clauses are exact");
   for (const Predicate &P : S.Predicates) {
     Out << "; " << P.Name << ": " << P.Comment << "\n";
     Out << "(declare-fun " << P.Name << " (";

@@ -74,7 +74,7 @@ bool FunctionClauses::checkCycle(const PartCut &P) {
     if (auto *I = dyn_cast<Instruction>(V))
       if (!isa<PHINode>(I) || I->getParent() != P.C)
         if (P.InPart.count(I->getParent())) {
-          Diag << "quelmar: --horn: a cycle through " << where(P.C)
+          Diag << "quelmar: " << S.Mode << ": a cycle through " << where(P.C)
                << " is not a loop of one header\n";
           return false;
         }
@@ -95,8 +95,8 @@ bool FunctionClauses::cutPart(PartCut &P) {
   if (verifyFunction(*P.R, &BrokenOut)) {
     restore(P);
     S.Failure = FailureKind::Internal;
-    Diag << "quelmar: --horn: internal error: the part of " << where(P.C)
-         << " is not a function:\n"
+    Diag << "quelmar: " << S.Mode << ": internal error: the part of "
+         << where(P.C) << " is not a function:\n"
          << Broken;
     return false;
   }

@@ -148,7 +148,7 @@ bool FunctionClauses::checkTypes() {
   for (size_t K = 0; K < Cuts.size(); ++K)
     for (Value *V : State[K])
       if (!Scalar(V->getType()) && (K > 0 || !IsEntry)) {
-        Diag << "quelmar: --horn: the "
+        Diag << "quelmar: " << S.Mode << ": the "
              << (K ? "loop at " + where(Cuts[K])
                    : "function '" + printableText(F.getName()) + "'")
              << " carries the value '" << Display.displayName(V) << "' of type "
@@ -158,7 +158,7 @@ bool FunctionClauses::checkTypes() {
       }
   Type *R = F.getReturnType();
   if (!IsEntry && !R->isVoidTy() && !Scalar(R)) {
-    Diag << "quelmar: --horn: the recursive function '"
+    Diag << "quelmar: " << S.Mode << ": the recursive function '"
          << printableText(F.getName()) << "' returns a value of type "
          << typeText(R) << ", which no predicate argument holds\n";
     return false;
@@ -183,7 +183,7 @@ bool FunctionClauses::findMemory() {
   // The objects are those of the whole program, but for heap blocks: every
   // alloca is made once, at the start.
   auto Refuse = [&](const std::string &What) {
-    Diag << "quelmar: --horn: " << What
+    Diag << "quelmar: " << S.Mode << ": " << What
          << ", which the predicates do not carry across a loop (the bounded "
             "check can, to a bound)\n";
     return false;
@@ -315,7 +315,8 @@ void FunctionClauses::orderMemory(const PartCut &P, PartEncoding &E) {
 bool FunctionClauses::checkMemoryUse(const PartCut &P, const PartEncoding &E) {
   if (!E.Ordered) {
     S.Failure = FailureKind::Internal;
-    Diag << "quelmar: --horn: internal error: the objects of memory of the "
+    Diag << "quelmar: " << S.Mode
+         << ": internal error: the objects of memory of the "
             "part of "
          << where(P.C) << " are not the function's\n";
     return false;
@@ -327,7 +328,7 @@ bool FunctionClauses::checkMemoryUse(const PartCut &P, const PartEncoding &E) {
                : "recursive function '" + printableText(F.getName()) + "'";
   };
   if (E.Uses.Arrays && !P.Constants && !Framed) {
-    Diag << "quelmar: --horn: the " << What()
+    Diag << "quelmar: " << S.Mode << ": the " << What()
          << " reads or writes memory; its predicate would have to hold the "
             "memory, which --horn does not do (the bounded check can, to a "
             "bound)\n";
@@ -338,7 +339,7 @@ bool FunctionClauses::checkMemoryUse(const PartCut &P, const PartEncoding &E) {
   for (const ScriptLine &L : E.Script.Lines)
     if (L.Kind != ScriptLine::Assert && StringRef(L.Name).starts_with("g@") &&
         !llvm::is_contained(E.ConstantNames, L.Name)) {
-      Diag << "quelmar: --horn: the " << What()
+      Diag << "quelmar: " << S.Mode << ": the " << What()
            << " uses the address of a global, which its predicate does not "
               "hold\n";
       return false;

@@ -58,6 +58,8 @@ struct HornScript {
              llvm::ArrayRef<llvm::Function *> Summarized)
       : M(M), Diag(Diag), Options(Options), Summarized(Summarized) {}
 
+  struct PartRecord;
+
   llvm::Module &M;
   llvm::raw_ostream &Diag;
   const SMT2Options &Options;
@@ -73,6 +75,11 @@ struct HornScript {
   /// The kind of a failure: a refusal, unless the clauses' own making went
   /// wrong.
   FailureKind Failure = FailureKind::Unsupported;
+  /// The option whose refusals the messages name.
+  const char *Mode = "--horn";
+  /// Where set, each part of the entry is kept here instead of written as
+  /// clauses (the step of k-induction copies them).
+  std::vector<PartRecord> *Parts = nullptr;
 };
 
 /// The part of the function from cut point K to the next cut points, and,
@@ -144,6 +151,18 @@ struct PartArguments {
   std::vector<std::vector<std::string>> Results;
   /// The arguments of a summarized function, as its summary names them.
   std::vector<std::string> Own;
+};
+
+/// A part of the entry as its encoding left it: what the step of
+/// k-induction copies for each pass.
+struct HornScript::PartRecord {
+  unsigned K;
+  /// Where the part starts, for the script's comments.
+  std::string Where;
+  /// The cut point of each exit, in the order of the exits.
+  std::vector<unsigned> ExitTo;
+  PartArguments Arguments;
+  PartEncoding Encoding;
 };
 
 /// The clauses of one function: the entry, whose runs are the program's,
@@ -259,6 +278,23 @@ private:
   std::vector<const llvm::Value *> Objects;
   std::vector<std::string> MemorySorts;
 };
+
+/// Makes the clauses of the summarized functions of S and then of Entry
+/// (where S.Parts is set, the entry's parts go there); false, with the
+/// reason on S.Diag and its kind in S.Failure, where one is refused.
+bool runFunctions(HornScript &S, llvm::Function &Entry);
+
+/// The approximations of All, taken from it, each listed once: a block
+/// that parts share has its approximations in each.
+std::vector<Approximation> listedOnce(std::vector<Approximation> &All);
+
+/// The lines after a script's first: its logic, the lines Before, a
+/// line that says why the logic is what it is (LogicNote, if any), the
+/// approximations (Exact where there are none) and what is not followed,
+/// and how memory is read.
+void writeHead(llvm::raw_ostream &Out, const HornScript &S, const char *Logic,
+               const char *Before, const char *LogicNote,
+               const std::vector<Approximation> &Listed, const char *Exact);
 
 } // namespace quelmar
 

@@ -40,7 +40,15 @@ bool FunctionClauses::encodePart(unsigned K) {
   if (!checkMemoryUse(P, E))
     return false;
   S.Uses |= E.Uses;
-  writeClauses(P, E);
+  if (!S.Parts) {
+    writeClauses(P, E);
+    return true;
+  }
+  HornScript::PartRecord R{K, where(P.C), {}, partArguments(P, E), {}};
+  for (auto &[Edge, X] : P.Exits)
+    R.ExitTo.push_back(CutIndex[X.To]);
+  R.Encoding = std::move(E);
+  S.Parts->push_back(std::move(R));
   return true;
 }
 
@@ -63,7 +71,7 @@ bool FunctionClauses::reportedUses(PartCut &P,
       if (!Here) {
         restore(P);
         S.Failure = FailureKind::Internal;
-        Diag << "quelmar: --horn: internal error: a value live into "
+        Diag << "quelmar: " << S.Mode << ": internal error: a value live into "
              << where(E.To) << " is not known on the edge from "
              << where(E.From) << "\n";
         return false;

@@ -84,7 +84,7 @@ std::string SMT2Function::poison(Value *V) {
     Current = User;
     if (P.find(' ') != std::string::npos)
       P = name(P, Names.poison(J));
-    Poison[J] = P;
+    Poison[J] = std::move(P);
   }
   return Poison[I];
 }
@@ -108,6 +108,7 @@ void SMT2Function::poisonOperands(Instruction &I,
 std::string SMT2Function::propagate(ArrayRef<Value *> Ops,
                                     const std::vector<std::string> &Extra) {
   std::vector<std::string> Terms;
+  Terms.reserve(Ops.size() + Extra.size());
   auto Add = [&](const std::string &T) {
     if (isTrue(T))
       Terms.assign(1, T);

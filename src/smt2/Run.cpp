@@ -40,11 +40,13 @@ std::string SMT2Function::alive() {
   MayHaveEnded = false;
   if (AliveConds.empty() || isFalse(Alive))
     return Alive;
-  std::string Expr = "(and " + Alive;
-  for (const std::string &C : AliveConds)
-    Expr += " " + C;
+  std::vector<std::string> Conds;
+  Conds.reserve(AliveConds.size() + 1);
+  Conds.push_back(Alive);
+  Conds.insert(Conds.end(), std::make_move_iterator(AliveConds.begin()),
+               std::make_move_iterator(AliveConds.end()));
   AliveConds.clear();
-  Alive = name(Expr + ")");
+  Alive = name(junctionText("and", true, Conds));
   return Alive;
 }
 

@@ -14,6 +14,7 @@
 #include "smt2/SMT2Function.h"
 #include "smt2/SMT2Naming.h"
 #include "smt2/SMT2Terms.h"
+#include "support/Text.h"
 
 #include "llvm/ADT/DenseMap.h"
 #include "llvm/ADT/DenseSet.h"
@@ -53,11 +54,15 @@ bool isExternalCall(const Instruction &I) {
   return Callee && Callee->isDeclaration() && !Callee->isIntrinsic();
 }
 
+bool hasScalarSort(Type *T) {
+  return T->isIntegerTy() || T->isPointerTy() || T->isFloatingPointTy();
+}
+
 std::optional<std::string> scalarSort(Type *T, const DataLayout &DL) {
   if (T->isIntegerTy(1))
     return std::string("Bool");
-  if (T->isIntegerTy() || T->isPointerTy() || T->isFloatingPointTy())
-    return "(_ BitVec " + std::to_string(scalarWidth(T, DL)) + ")";
+  if (hasScalarSort(T))
+    return concat({"(_ BitVec ", Decimal(scalarWidth(T, DL)), ")"});
   return std::nullopt;
 }
 

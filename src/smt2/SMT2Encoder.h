@@ -139,7 +139,8 @@ struct ScriptTheories {
 };
 
 /// The sort of a value of an integer, pointer or floating-point type (its
-/// bits), or none for other types; and its width.
+/// bits), or none for other types; whether it has one; and its width.
+bool hasScalarSort(llvm::Type *T);
 std::optional<std::string> scalarSort(llvm::Type *T,
                                       const llvm::DataLayout &DL);
 unsigned scalarWidth(llvm::Type *T, const llvm::DataLayout &DL);

@@ -166,6 +166,8 @@ private:
   /// The sort of values of type T, or none for vectors, aggregates and the
   /// like.
   std::optional<std::string> sortOf(Type *T) const;
+  /// Whether sortOf(T) is a sort: asked where the sort's text is not.
+  bool hasSort(Type *T) const { return hasScalarSort(T); }
   /// The width of an integer, pointer or floating-point type.
   unsigned widthOf(Type *T) const;
   bool isBool(Type *T) const { return T->isIntegerTy(1); }
@@ -434,6 +436,8 @@ private:
                    std::vector<std::string> &Written);
   /// (Null for types that have none.)
   DenseMap<Type *, std::unique_ptr<Layout>> Layouts;
+  /// termSort of each type asked for.
+  DenseMap<Type *, std::optional<std::string>> TermSorts;
   DenseMap<const Value *, std::vector<std::string>> LeafPoisons;
   DenseMap<const Value *, std::vector<CompositePart>> CompositeParts;
   DenseMap<const Value *, std::pair<Value *, size_t>> ScalarParts;

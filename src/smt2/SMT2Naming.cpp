@@ -32,45 +32,40 @@ SMT2Names::SMT2Names(const Module &M)
 
 void SMT2Names::startFunction(const Function &F, unsigned Index) {
   Slots.incorporateFunction(F);
-  FunctionIndex = Index;
   NextFresh = 0;
   NextMemory = 0;
-  Separator = "@" + std::to_string(Index) + "@";
+  Separator = concat({"@", Decimal(Index), "@"});
   Locals.clear();
 }
 
-std::string SMT2Names::prefix(char Kind) const {
-  std::string P(1, Kind);
-  P += '@';
-  P += std::to_string(FunctionIndex);
-  P += '@';
-  return P;
+std::string SMT2Names::numbered(char Kind, unsigned N) const {
+  char K = Kind;
+  return concat({llvm::StringRef(&K, 1), Separator, Decimal(N)});
 }
 
 std::string SMT2Names::local(char Kind, const Value *V) {
   auto [It, New] = Locals.try_emplace(V);
-  if (New)
-    It->second = V->hasName() ? escapeName(V->getName())
-                              : "%" + std::to_string(Slots.getLocalSlot(V));
-  std::string Symbol(1, Kind);
-  Symbol += Separator;
-  Symbol += It->second;
+  if (New) {
+    std::string Name = V->hasName()
+                           ? escapeName(V->getName())
+                           : "%" + std::to_string(Slots.getLocalSlot(V));
+    It->second = concat({"?", Separator, Name});
+  }
+  // The symbol of each kind but for its first character.
+  std::string Symbol = It->second;
+  Symbol[0] = Kind;
   return Symbol;
 }
 
 std::string SMT2Names::global(const Value *G) {
   if (G->hasName())
-    return prefix('g') + escapeName(G->getName());
-  return prefix('g') + "%" + std::to_string(GlobalSlots.lookup(G));
+    return concat({"g", Separator, escapeName(G->getName())});
+  return concat({"g", Separator, "%", Decimal(GlobalSlots.lookup(G))});
 }
 
-std::string SMT2Names::fresh() {
-  return prefix('f') + std::to_string(NextFresh++);
-}
+std::string SMT2Names::fresh() { return numbered('f', NextFresh++); }
 
-std::string SMT2Names::memory() {
-  return prefix('m') + std::to_string(NextMemory++);
-}
+std::string SMT2Names::memory() { return numbered('m', NextMemory++); }
 
 std::string SMT2Names::displayName(const Value *V) {
   if (V->hasName())

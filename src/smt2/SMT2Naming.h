@@ -61,17 +61,17 @@ public:
   std::string operandText(const llvm::Value *V);
 
 private:
-  std::string prefix(char Kind) const;
+  /// Kind@<function index>@N.
+  std::string numbered(char Kind, unsigned N) const;
   std::string local(char Kind, const llvm::Value *V);
 
   llvm::ModuleSlotTracker Slots;
   /// Slot numbers of unnamed globals, numbered as LLVM's printer does.
   llvm::DenseMap<const llvm::Value *, unsigned> GlobalSlots;
-  unsigned FunctionIndex = 0;
   unsigned NextFresh = 0;
   unsigned NextMemory = 0;
-  /// "@<function index>@", and the name part of each local symbol of the
-  /// current function, escaped once.
+  /// "@<function index>@", and each local symbol of the current function
+  /// made once, its kind left out ('?' in its place).
   std::string Separator = "@0@";
   llvm::DenseMap<const llvm::Value *, std::string> Locals;
 };

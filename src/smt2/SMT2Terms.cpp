@@ -2,8 +2,9 @@
 
 #include "smt2/SMT2Terms.h"
 #include "smt2/Term.h"
+#include "support/Text.h"
 
-#include "llvm/ADT/StringExtras.h"
+#include "llvm/ADT/SmallString.h"
 #include "llvm/IR/Instruction.h"
 
 #include <cstring>
@@ -13,60 +14,56 @@ using namespace llvm;
 namespace quelmar {
 
 std::string bvLiteral(const APInt &V) {
-  return "(_ bv" + llvm::toString(V, 10, /*Signed=*/false) + " " +
-         std::to_string(V.getBitWidth()) + ")";
+  Decimal Width(V.getBitWidth());
+  if (V.getActiveBits() <= 64)
+    return concat({"(_ bv", Decimal(V.getZExtValue()), " ", Width, ")"});
+  SmallString<40> Digits;
+  V.toString(Digits, 10, /*Signed=*/false);
+  return concat({"(_ bv", Digits, " ", Width, ")"});
 }
 
 std::string bvLiteral(uint64_t V, unsigned Width) {
-  return bvLiteral(APInt(Width, V));
+  if (Width < 64)
+    V &= (uint64_t(1) << Width) - 1; // as APInt(Width, V) truncates
+  return concat({"(_ bv", Decimal(V), " ", Decimal(Width), ")"});
 }
 
 std::string extract(unsigned Hi, unsigned Lo, const std::string &X) {
-  return "((_ extract " + std::to_string(Hi) + " " + std::to_string(Lo) + ") " +
-         X + ")";
+  return concat({"((_ extract ", Decimal(Hi), " ", Decimal(Lo), ") ", X, ")"});
 }
 
 std::string extend(const char *How, unsigned By, const std::string &X) {
   if (By == 0)
     return X;
-  return "((_ " + std::string(How) + " " + std::to_string(By) + ") " + X + ")";
+  return concat({"((_ ", How, " ", Decimal(By), ") ", X, ")"});
 }
 
 std::string app(const char *Op, const std::string &A) {
-  return "(" + std::string(Op) + " " + A + ")";
+  return concat({"(", Op, " ", A, ")"});
 }
 
 std::string app(const char *Op, const std::string &A, const std::string &B) {
-  return "(" + std::string(Op) + " " + A + " " + B + ")";
+  return concat({"(", Op, " ", A, " ", B, ")"});
 }
 
 std::string ite(const std::string &C, const std::string &T,
                 const std::string &E) {
-  return "(ite " + C + " " + T + " " + E + ")";
+  return concat({"(ite ", C, " ", T, " ", E, ")"});
 }
 
-std::string negation(const std::string &B) {
-  return Term::negation(Term::boolean(B)).text();
-}
+std::string negation(const std::string &B) { return negationText(B); }
 
 std::string boolToBV(const std::string &B) { return ite(B, "#b1", "#b0"); }
-std::string bvToBool(const std::string &X) { return "(= " + X + " #b1)"; }
-
-/// The texts as Bool terms.
-static std::vector<Term> booleans(const std::vector<std::string> &Texts) {
-  std::vector<Term> Terms;
-  Terms.reserve(Texts.size());
-  for (const std::string &T : Texts)
-    Terms.push_back(Term::boolean(T));
-  return Terms;
+std::string bvToBool(const std::string &X) {
+  return concat({"(= ", X, " #b1)"});
 }
 
 std::string disjunction(const std::vector<std::string> &Terms) {
-  return Term::disjunction(booleans(Terms)).text();
+  return junctionText("or", false, Terms);
 }
 
 std::string conjunction(const std::vector<std::string> &Terms) {
-  return Term::conjunction(booleans(Terms)).text();
+  return junctionText("and", true, Terms);
 }
 
 namespace {

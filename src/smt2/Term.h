@@ -22,6 +22,13 @@ namespace quelmar {
 inline bool isTrue(llvm::StringRef Text) { return Text == "true"; }
 inline bool isFalse(llvm::StringRef Text) { return Text == "false"; }
 
+/// The text of (not B), as Term::negation writes it.
+std::string negationText(const std::string &B);
+/// (Op ...) of the texts: the constant Empty for none, the text itself for
+/// one, as Term::conjunction and Term::disjunction write them.
+std::string junctionText(const char *Op, bool Empty,
+                         llvm::ArrayRef<std::string> Texts);
+
 class Term {
 public:
   Term() = default;

@@ -64,14 +64,21 @@ def ask_z3(path, seconds):
     return answers[out], took, ""
 
 
-def main():
-    program, include, prefix, extra, passes, flags = replay.program_arguments(sys.argv[1:])
+def options(argv):
+    """The program's arguments as replay.program_arguments reads them, and
+    --timeout SECONDS (default) taken out of clang's."""
+    program, include, prefix, extra, passes, flags = replay.program_arguments(argv)
     seconds = 10
     if "--timeout" in extra:
         at = extra.index("--timeout")
         seconds = int(extra[at + 1])
         extra = extra[:at] + extra[at + 2:]
-    ll, smt2 = prefix + ".ll", prefix + ".horn.smt2"
+    return program, include, prefix, extra, passes, flags, seconds
+
+
+def compiled_with_warn(program, include, ll, extra, passes, flags):
+    """Compiles the program to ll; false, with the reason printed, when the
+    module holds no warn call that the program or the options want."""
     replay.compile_program(program, include, ll, extra, passes)
     warns = replay.warn_names(flags)
     text = open(ll, encoding="utf-8").read()
@@ -79,7 +86,15 @@ def main():
     if wanted and not any(f in ADDS_WARNS for f in flags):
         if not any(" call " in l and any(" @%s(" % w in l for w in warns) for l in text.splitlines()):
             print("the compiled module holds no call of %s" % " or ".join(warns))
-            return 1
+            return False
+    return True
+
+
+def main():
+    program, include, prefix, extra, passes, flags, seconds = options(sys.argv[1:])
+    ll, smt2 = prefix + ".ll", prefix + ".horn.smt2"
+    if not compiled_with_warn(program, include, ll, extra, passes, flags):
+        return 1
     if os.path.exists(smt2):
         os.remove(smt2)
     q = subprocess.run(["quelmar", "--smt2", "--horn", ll, "-o", smt2] + flags, capture_output=True, text=True)

@@ -49,7 +49,7 @@ const SMT2Function::Layout *SMT2Function::layoutOf(Type *T) {
   std::vector<Leaf> Leaves;
   auto Walk = [&](auto &Self, Type *Part, uint64_t Offset,
                   uint64_t Lo) -> uint64_t {
-    if (sortOf(Part) && !Part->isPPC_FP128Ty()) {
+    if (hasSort(Part) && !Part->isPPC_FP128Ty()) {
       Leaves.push_back({Part, unsigned(Lo), widthOf(Part), Offset});
       return widthOf(Part);
     }
@@ -80,7 +80,7 @@ const SMT2Function::Layout *SMT2Function::layoutOf(Type *T) {
     }
     auto *VT = dyn_cast<FixedVectorType>(Part);
     Type *E = VT ? VT->getElementType() : nullptr;
-    if (!E || !sortOf(E) || E->isPPC_FP128Ty())
+    if (!E || !hasSort(E) || E->isPPC_FP128Ty())
       return 0;
     // Lanes of a size in bytes lie one after the other in memory; others
     // (i1) are packed, and have no offset of their own. On a big-endian
@@ -108,11 +108,14 @@ const SMT2Function::Layout *SMT2Function::layoutOf(Type *T) {
 }
 
 std::optional<std::string> SMT2Function::termSort(Type *T) {
-  if (std::optional<std::string> S = sortOf(T))
-    return S;
-  if (const Layout *L = layoutOf(T))
-    return L->Sort;
-  return std::nullopt;
+  if (auto It = TermSorts.find(T); It != TermSorts.end())
+    return It->second;
+  std::optional<std::string> S = sortOf(T);
+  if (!S)
+    if (const Layout *L = layoutOf(T))
+      S = L->Sort;
+  TermSorts[T] = S;
+  return S;
 }
 
 std::string SMT2Function::leafTerm(const std::string &Whole, const Leaf &P) {
@@ -158,7 +161,7 @@ SMT2Function::constantLeaves(const Constant *C) {
       Known = false; // a constant expression of vector type
       return;
     }
-    if (sortOf(Part->getType())) {
+    if (hasSort(Part->getType())) {
       Out.push_back(Part);
       return;
     }
@@ -265,7 +268,7 @@ SMT2Function::indexRange(Type *T, ArrayRef<unsigned> Indices) {
   size_t First = 0;
   for (unsigned Index : Indices) {
     auto Count = [&](Type *Part) -> size_t {
-      if (sortOf(Part))
+      if (hasSort(Part))
         return 1;
       const Layout *L = layoutOf(Part);
       return L ? L->Leaves.size() : 0;
@@ -281,7 +284,7 @@ SMT2Function::indexRange(Type *T, ArrayRef<unsigned> Indices) {
       return std::nullopt;
     }
   }
-  size_t N = sortOf(T) ? 1 : layoutOf(T) ? layoutOf(T)->Leaves.size() : 0;
+  size_t N = hasSort(T) ? 1 : layoutOf(T) ? layoutOf(T)->Leaves.size() : 0;
   if (N == 0)
     return std::nullopt;
   return std::make_pair(First, N);
@@ -367,7 +370,7 @@ void SMT2Function::visitExtractElementInst(ExtractElementInst &I) {
   auto *Index = dyn_cast<ConstantInt>(I.getIndexOperand());
   Value *Vec = I.getVectorOperand();
   const Layout *L = layoutOf(Vec->getType());
-  if (!L || !Index || !sortOf(I.getType()))
+  if (!L || !Index || !hasSort(I.getType()))
     return visitInstruction(I);
   if (Index->getValue().uge(L->Leaves.size())) {
     // Out of range: poison.
@@ -409,7 +412,7 @@ bool SMT2Function::extractPart(ExtractValueInst &I) {
   if (!Range)
     return false;
   std::vector<std::string> Terms = leafTerms(Agg);
-  if (sortOf(I.getType())) {
+  if (hasSort(I.getType())) {
     ScalarParts[&I] = {Agg, Range->first};
     std::string X = Terms[Range->first];
     define(I, isBool(I.getType()) ? bvToBool(X) : X);
@@ -434,7 +437,7 @@ std::optional<std::string> SMT2Function::scalarPartPoison(Instruction &I) {
 
 void SMT2Function::visitExtractValueInst(ExtractValueInst &I) {
   auto *Call = dyn_cast<CallBase>(I.getAggregateOperand());
-  if (Call && I.getNumIndices() == 1 && sortOf(I.getType()))
+  if (Call && I.getNumIndices() == 1 && hasSort(I.getType()))
     if (std::optional<std::string> E = overflowPart(*Call, I.getIndices()[0]))
       return define(I, *E);
   if (!extractPart(I))

@@ -159,9 +159,12 @@ const char *modeName(RoundingMode M) {
 }
 
 std::string binary(const APInt &V, unsigned Hi, unsigned Lo) {
-  std::string S = "#b";
-  for (unsigned K = Hi + 1; K-- > Lo;)
-    S += V[K] ? '1' : '0';
+  std::string S(2 + (Hi + 1 > Lo ? Hi + 1 - Lo : 0), '0');
+  S[1] = 'b';
+  S[0] = '#';
+  for (unsigned K = Hi + 1, At = 2; K-- > Lo; ++At)
+    if (V[K])
+      S[At] = '1';
   return S;
 }
 
@@ -203,13 +206,13 @@ void SMT2Function::useFormat(const FloatFormat &Fmt) {
 }
 
 std::string FloatFormat::toFP() const {
-  return "(_ to_fp " + std::to_string(Exponent) + " " +
-         std::to_string(Significand) + ")";
+  return concat(
+      {"(_ to_fp ", Decimal(Exponent), " ", Decimal(Significand), ")"});
 }
 
 std::string FloatFormat::special(const char *What) const {
-  return std::string("(_ ") + What + " " + std::to_string(Exponent) + " " +
-         std::to_string(Significand) + ")";
+  return concat(
+      {"(_ ", What, " ", Decimal(Exponent), " ", Decimal(Significand), ")"});
 }
 
 std::string SMT2Function::floatLiteral(const APFloat &V,
@@ -221,9 +224,9 @@ std::string SMT2Function::floatLiteral(const APFloat &V,
   unsigned Fraction = Fmt.Significand - 1;
   // x86_fp80's explicit integer bit is below the exponent.
   unsigned ExpLo = Fmt.X87 ? Fraction + 1 : Fraction;
-  return "(fp " + binary(Bits, Width - 1, Width - 1) + " " +
-         binary(Bits, Width - 2, ExpLo) + " " + binary(Bits, Fraction - 1, 0) +
-         ")";
+  return concat({"(fp ", binary(Bits, Width - 1, Width - 1), " ",
+                 binary(Bits, Width - 2, ExpLo), " ",
+                 binary(Bits, Fraction - 1, 0), ")"});
 }
 
 std::string SMT2Function::floatOperand(Value *V) {
@@ -233,7 +236,7 @@ std::string SMT2Function::floatOperand(Value *V) {
     return floatLiteral(C->getValueAPF(), Fmt);
   std::string B = operand(V);
   if (!Fmt.X87)
-    return "(" + Fmt.toFP() + " " + B + ")";
+    return concat({"(", Fmt.toFP(), " ", B, ")"});
   // The integer bit must say whether the exponent is zero; where it says
   // so wrongly the value is a NaN (unnormals, pseudo-NaNs and -infinities),
   // but for an exponent of zero with it set: the value of exponent 1.
@@ -268,33 +271,32 @@ void SMT2Function::defineFloat(Instruction &I, const FloatFormat &Fmt,
                                ArrayRef<Value *> NaNSources, bool MayBeNaN) {
   useFormat(Fmt);
   unsigned Width = Fmt.Exponent + Fmt.Significand;
-  std::string Sort = "(_ BitVec " + std::to_string(Width) + ")";
+  std::string Sort = concat({"(_ BitVec ", Decimal(Width), ")"});
   std::string R = Fmt.X87 ? declareFresh(Sort) : Names.value(&I);
   flushDeclarations();
   if (!Fmt.X87)
     declare(R, Sort);
-  std::string AsFloat = "(" + Fmt.toFP() + " " + R + ")";
-  Out.assertion("(= " + AsFloat + " " + Term + ")");
+  std::string AsFloat = concat({"(", Fmt.toFP(), " ", R, ")"});
+  Out.assertion(concat({"(= ", AsFloat, " ", Term, ")"}));
   if (MayBeNaN) {
     // A NaN result has any sign, and the payload of LangRef's choices.
     unsigned N = Fmt.Significand - 1;
     std::string Frac = extract(N - 1, 0, R);
-    APInt Quiet = APInt::getOneBitSet(N, N - 1);
-    std::vector<std::string> Choices = {app("=", Frac, bvLiteral(Quiet))};
+    std::string Quiet = bvLiteral(APInt::getOneBitSet(N, N - 1));
+    std::vector<std::string> Choices = {app("=", Frac, Quiet)};
     for (Value *V : NaNSources) {
       auto *C = dyn_cast<ConstantFP>(V);
       if (C && !C->isNaN())
         continue;
       std::string From = fractionOf(V, Fmt);
-      std::string Payload =
-          app("or", app("=", Frac, app("bvor", From, bvLiteral(Quiet))),
-              app("=", Frac, From));
+      std::string Payload = app("or", app("=", Frac, app("bvor", From, Quiet)),
+                                app("=", Frac, From));
       Choices.push_back(
           C ? Payload : app("and", app("fp.isNaN", floatOperand(V)), Payload));
     }
     std::string Any = disjunction(Choices);
     flushDeclarations(); // an undef operand's own symbols
-    Out.assertion("(=> (fp.isNaN " + AsFloat + ") " + Any + ")");
+    Out.assertion(concat({"(=> (fp.isNaN ", AsFloat, ") ", Any, ")"}));
   }
   if (!Fmt.X87)
     return;
@@ -473,18 +475,24 @@ bool SMT2Function::floatArithmetic(Instruction &I, const FloatOperation &Op) {
   auto X = [&](unsigned K) { return floatOperand(Args[K]); };
   std::string M = Op.Opcode == Instruction::FRem ? "RNE" : roundingMode(Op);
   std::string Term;
+  // The second operand is encoded first, so that the fresh symbols of
+  // undefined operands keep their numbers.
+  auto binaryTerm = [&](const char *Name) {
+    std::string Y = X(1);
+    return concat({"(", Name, " ", M, " ", X(0), " ", Y, ")"});
+  };
   switch (Op.Opcode) {
   case Instruction::FAdd:
-    Term = "(fp.add " + M + " " + X(0) + " " + X(1) + ")";
+    Term = binaryTerm("fp.add");
     break;
   case Instruction::FSub:
-    Term = "(fp.sub " + M + " " + X(0) + " " + X(1) + ")";
+    Term = binaryTerm("fp.sub");
     break;
   case Instruction::FMul:
-    Term = "(fp.mul " + M + " " + X(0) + " " + X(1) + ")";
+    Term = binaryTerm("fp.mul");
     break;
   case Instruction::FDiv:
-    Term = "(fp.div " + M + " " + X(0) + " " + X(1) + ")";
+    Term = binaryTerm("fp.div");
     break;
   case Instruction::FRem: {
     // C's fmod: the remainder of the quotient cut toward zero, from the

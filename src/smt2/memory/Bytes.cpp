@@ -10,6 +10,7 @@
 #include "smt2/Term.h"
 #include "smt2/memory/Memory.h"
 #include "smt2/memory/MemoryInternal.h"
+#include "support/Text.h"
 
 #include "llvm/IR/Constants.h"
 #include "llvm/IR/DataLayout.h"
@@ -144,17 +145,17 @@ std::string MemoryModel::readByte(int O, const std::string &Index, Facet What,
                                                       : NoArray;
   if (!First.empty()) {
     Ctx.flushDeclarations();
-    Out.assertion("(not (select " + First + " " + Index + "))");
+    Out.assertion(concat({"(not (select ", First, " ", Index, "))"}));
   }
-  std::string Byte = "(select " + Array + " " + Index + ")";
+  std::string Byte = concat({"(select ", Array, " ", Index, ")"});
   if (What == Facet::Value && O >= 0 && !S.Init[O].empty()) {
     // A byte never written is zero, or undef: a value of this read's
     // own.
     if (const std::string &First = NoInit[O]; !First.empty()) {
       Ctx.flushDeclarations();
-      Out.assertion("(not (select " + First + " " + Index + "))");
+      Out.assertion(concat({"(not (select ", First, " ", Index, "))"}));
     }
-    Byte = ite("(select " + S.Init[O] + " " + Index + ")", Byte,
+    Byte = ite(concat({"(select ", S.Init[O], " ", Index, ")"}), Byte,
                Objects[O].Zero ? std::string("#x00")
                                : Ctx.declareFresh("(_ BitVec 8)"));
   }
@@ -227,14 +228,22 @@ bool MemoryModel::mayBeUnwritten(Value *Ptr, const MemoryState &S) {
 
 std::string MemoryModel::joinBytes(const std::vector<std::string> &Bytes,
                                    unsigned Width) {
-  std::vector<std::string> Order = Bytes;
-  if (DL.isLittleEndian())
-    std::reverse(Order.begin(), Order.end());
-  std::string X = Order[0];
-  if (Order.size() > 1) {
-    X = "(concat";
-    for (const std::string &B : Order)
-      X += " " + B;
+  // The highest byte first: the last on a little-endian target.
+  bool Reversed = DL.isLittleEndian();
+  auto ByteAt = [&](size_t K) -> const std::string & {
+    return Bytes[Reversed ? Bytes.size() - 1 - K : K];
+  };
+  std::string X;
+  if (Bytes.size() == 1) {
+    X = Bytes[0];
+  } else {
+    size_t Size = 8;
+    for (const std::string &B : Bytes)
+      Size += 1 + B.size();
+    X.reserve(Size);
+    X += "(concat";
+    for (size_t K = 0; K < Bytes.size(); ++K)
+      X.append(" ").append(ByteAt(K));
     X += ")";
   }
   return Width < 8 * Bytes.size() ? extract(Width - 1, 0, X) : X;
@@ -254,20 +263,26 @@ void MemoryModel::writeBytes(Value *Ptr, const std::string &P,
                              const std::vector<std::string> *Written) {
   bool Poisoned = llvm::any_of(
       Poison, [](const std::string &X) { return !X.empty() && !isFalse(X); });
+  const std::string False = "false", True = "true";
   auto Write = [&](std::string &Array, const std::string &Sort, int O,
                    Facet What) {
     // A version per 64 bytes, so that no term nests deeply.
     for (size_t Start = 0; Start < Bytes.size(); Start += 64) {
-      std::string Expr = Array;
-      for (size_t K = Start; K < std::min(Bytes.size(), Start + 64); ++K) {
+      // (store (store Array i v) i' v'): the opening of each store first,
+      // so that the text grows once per byte rather than being copied.
+      size_t End = std::min(Bytes.size(), Start + 64);
+      std::string Expr;
+      for (size_t K = Start; K < End; ++K)
+        Expr += "(store ";
+      Expr += Array;
+      for (size_t K = Start; K < End; ++K) {
         std::string Index = O < 0 ? address(P, K) : offsetIn(Ptr, P, O, K);
-        std::string Value =
+        const std::string &Value =
             What == Facet::Value ? Bytes[K]
             : What == Facet::Poison
-                ? (K < Poison.size() && !Poison[K].empty() ? Poison[K]
-                                                           : "false")
-                : (Written ? (*Written)[K] : "true");
-        Expr = "(store " + Expr + " " + Index + " " + Value + ")";
+                ? (K < Poison.size() && !Poison[K].empty() ? Poison[K] : False)
+                : (Written ? (*Written)[K] : True);
+        Expr.append(" ").append(Index).append(" ").append(Value).append(")");
       }
       Array = defineArray(Sort, Expr);
     }

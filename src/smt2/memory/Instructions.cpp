@@ -19,11 +19,11 @@ namespace quelmar {
 
 void SMT2Function::visitLoadInst(LoadInst &I) {
   Type *T = I.getType();
-  const Layout *L = sortOf(T) ? nullptr : layoutOf(T);
-  if ((!sortOf(T) && (!L || llvm::any_of(L->Leaves,
-                                         [](const Leaf &Part) {
-                                           return Part.Offset == ~uint64_t(0);
-                                         }))) ||
+  const Layout *L = hasSort(T) ? nullptr : layoutOf(T);
+  if ((!hasSort(T) && (!L || llvm::any_of(L->Leaves,
+                                          [](const Leaf &Part) {
+                                            return Part.Offset == ~uint64_t(0);
+                                          }))) ||
       I.getPointerAddressSpace() != 0 || !Mem.usesArrays())
     return visitInstruction(I);
   uint64_t N = DL.getTypeStoreSize(T);
@@ -59,7 +59,7 @@ void SMT2Function::visitStoreInst(StoreInst &I) {
   std::vector<std::string> Bytes, Poisons, Written;
   if (storedParts(V, N, Bytes, Poisons, Written))
     return Mem.writeBytes(Ptr, P, Bytes, Poisons, &Written);
-  if (sortOf(T)) {
+  if (hasSort(T)) {
     X = extend("zero_extend", 8 * N - widthOf(T), bvOperand(V));
     Poison = poison(V);
   } else {

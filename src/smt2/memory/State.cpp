@@ -232,7 +232,7 @@ void MemoryModel::joinAt(const BasicBlock *Block,
   // that is empty on an edge (poison flags never written) is Empty there.
   auto Join = [&](auto Part, const std::string &Sort,
                   const std::string &Empty) -> std::string {
-    auto Of = [&](size_t J) {
+    auto Of = [&](size_t J) -> const std::string & {
       const std::string &X = Part(*From[J].second);
       return X.empty() ? Empty : X;
     };
@@ -243,7 +243,11 @@ void MemoryModel::joinAt(const BasicBlock *Block,
       return Part(*From.back().second);
     std::string Expr;
     for (size_t J = 0; J + 1 < From.size(); ++J)
-      Expr += "(ite " + From[J].first + " " + Of(J) + " ";
+      Expr.append("(ite ")
+          .append(From[J].first)
+          .append(" ")
+          .append(Of(J))
+          .append(" ");
     Expr += Of(From.size() - 1);
     Expr.append(From.size() - 1, ')');
     if (Sort == "Bool")

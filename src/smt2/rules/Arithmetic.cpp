@@ -11,6 +11,7 @@
 #include "smt2/SMT2Function.h"
 #include "smt2/SMT2Terms.h"
 
+#include "llvm/ADT/SmallVector.h"
 #include "llvm/Analysis/ValueTracking.h"
 #include "llvm/IR/Instructions.h"
 #include "llvm/IR/Operator.h"
@@ -45,7 +46,7 @@ bool isModelled(const Instruction &I) {
 
 std::vector<std::string> SMT2Function::flagConditions(Instruction &I) {
   std::vector<std::string> C;
-  if (!sortOf(I.getType()) || !sortOf(I.getOperand(0)->getType()))
+  if (!hasSort(I.getType()) || !hasSort(I.getOperand(0)->getType()))
     return C;
   unsigned Op = I.getOpcode();
   auto *Bin = dyn_cast<BinaryOperator>(&I);
@@ -122,8 +123,8 @@ std::vector<std::string> SMT2Function::flagConditions(Instruction &I) {
 }
 
 std::string SMT2Function::operationPoison(Instruction &I) {
-  std::vector<Value *> Ops(I.op_begin(), I.op_end());
-  if (isModelled(I) && sortOf(I.getType()))
+  SmallVector<Value *, 4> Ops(I.op_begin(), I.op_end());
+  if (isModelled(I) && hasSort(I.getType()))
     return propagate(Ops, flagConditions(I));
   // Not modelled: exact where LLVM knows that the result is poison just
   // when an operand is, free otherwise (fast-math flags are added above).
@@ -140,7 +141,7 @@ void SMT2Function::visitBinaryOperator(BinaryOperator &I) {
   if (encodeFloat(I))
     return;
   const char *Op = intOp(I.getOpcode());
-  if (!sortOf(I.getType()) || !Op || !I.getType()->isIntegerTy())
+  if (!hasSort(I.getType()) || !Op || !I.getType()->isIntegerTy())
     return visitInstruction(I); // ppc_fp128, vectors
   Value *A = I.getOperand(0), *B = I.getOperand(1);
   switch (I.getOpcode()) {
@@ -199,7 +200,7 @@ void SMT2Function::visitBinaryOperator(BinaryOperator &I) {
 void SMT2Function::visitUnaryOperator(UnaryOperator &I) {
   // fneg flips the sign bit; the double-double format has no single one.
   Type *T = I.getType();
-  if (I.getOpcode() != Instruction::FNeg || !sortOf(T) || T->isPPC_FP128Ty())
+  if (I.getOpcode() != Instruction::FNeg || !hasSort(T) || T->isPPC_FP128Ty())
     return visitInstruction(I);
   define(I, app("bvxor", operand(I.getOperand(0)),
                 bvLiteral(APInt::getSignMask(widthOf(T)))));

@@ -151,7 +151,7 @@ void SMT2Function::visitCallBase(CallBase &I) {
       callArgumentsDefined(I);
       return;
     }
-    if (sortOf(I.getType()))
+    if (hasSort(I.getType()))
       if (std::optional<std::string> E = intrinsic(I, ID)) {
         callArgumentsDefined(I);
         return define(I, *E);

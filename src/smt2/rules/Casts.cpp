@@ -30,7 +30,7 @@ void SMT2Function::visitCastInst(CastInst &I) {
   Type *To = I.getType();
   Value *V = I.getOperand(0);
   Type *From = V->getType();
-  if (!sortOf(To) || !sortOf(From))
+  if (!hasSort(To) || !hasSort(From))
     return visitCompositeCast(I);
   unsigned ToWidth = widthOf(To), FromWidth = widthOf(From);
   switch (I.getOpcode()) {
@@ -69,7 +69,7 @@ void SMT2Function::visitCompositeCast(CastInst &I) {
   if (I.getOpcode() != Instruction::BitCast || !To || !termSort(V->getType()))
     return visitInstruction(I);
   std::string X = layoutOf(V->getType()) ? compositeOperand(V) : bvOperand(V);
-  if (sortOf(I.getType())) {
+  if (hasSort(I.getType())) {
     // A scalar: poison where any lane is.
     Poison[&I] = name(disjunction(leafPoison(V)));
     return define(I, isBool(I.getType()) ? bvToBool(X) : X);

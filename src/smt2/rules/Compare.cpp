@@ -16,7 +16,7 @@ using namespace llvm;
 namespace quelmar {
 
 void SMT2Function::visitICmpInst(ICmpInst &I) {
-  if (!sortOf(I.getType()))
+  if (!hasSort(I.getType()))
     return visitInstruction(I); // a vector comparison
   const char *Op = icmpOp(I.getPredicate());
   Value *A = I.getOperand(0), *B = I.getOperand(1);
@@ -26,7 +26,7 @@ void SMT2Function::visitICmpInst(ICmpInst &I) {
 }
 
 void SMT2Function::visitFCmpInst(FCmpInst &I) {
-  if (!sortOf(I.getType()))
+  if (!hasSort(I.getType()))
     return visitInstruction(I);
   if (encodeFloat(I))
     return;

@@ -9,8 +9,11 @@
 
 #include "smt2/SMT2Function.h"
 #include "smt2/SMT2Terms.h"
+#include "support/Text.h"
 
+#include "llvm/ADT/DenseMap.h"
 #include "llvm/ADT/SmallPtrSet.h"
+#include "llvm/ADT/SmallVector.h"
 #include "llvm/IR/Instructions.h"
 
 using namespace llvm;
@@ -19,25 +22,39 @@ namespace quelmar {
 
 void SMT2Function::addEdges(
     const std::vector<std::pair<BasicBlock *, std::string>> &Edges) {
-  std::vector<BasicBlock *> Targets;
-  DenseMap<BasicBlock *, std::vector<std::string>> Conditions;
+  // The conditions of each target, targets in the order of their first
+  // edge. A terminator has few targets but for a large switch: the index
+  // of each target is kept in a map only once there are many.
+  SmallVector<std::pair<BasicBlock *, SmallVector<std::string, 1>>, 2>
+      Conditions;
+  DenseMap<BasicBlock *, unsigned> Index;
+  const unsigned FewTargets = 8;
   for (const auto &[Target, Cond] : Edges) {
-    auto &C = Conditions[Target];
-    if (C.empty())
-      Targets.push_back(Target);
-    C.push_back(Cond);
+    unsigned K = 0;
+    if (Conditions.size() <= FewTargets) {
+      while (K < Conditions.size() && Conditions[K].first != Target)
+        ++K;
+    } else {
+      if (Index.empty())
+        for (unsigned J = 0; J < Conditions.size(); ++J)
+          Index[Conditions[J].first] = J;
+      K = Index.try_emplace(Target, Conditions.size()).first->second;
+    }
+    if (K == Conditions.size())
+      Conditions.push_back({Target, {}});
+    Conditions[K].second.push_back(Cond);
   }
   std::string Now = alive();
   flushDeclarations();
-  for (BasicBlock *Target : Targets) {
-    std::string Cond = disjunction(Conditions[Target]);
+  for (const auto &[Target, Conds] : Conditions) {
+    std::string Cond = junctionText("or", false, Conds);
     std::string Guard = Now;
     if (!isTrue(Cond)) {
       Guard = Names.fresh();
-      Out.define(Guard, "Bool", "(and " + Now + " " + Cond + ")");
+      Out.define(Guard, "Bool", concat({"(and ", Now, " ", Cond, ")"}));
     }
-    EdgeGuards[{Block, Target}] = Guard;
     Incoming[Target].push_back(Guard);
+    EdgeGuards[{Block, Target}] = std::move(Guard);
   }
 }
 
@@ -51,7 +68,7 @@ void SMT2Function::addSelectedEdges(const std::vector<BasicBlock *> &Targets) {
     std::string Selector = declareFresh("(_ BitVec 32)");
     std::vector<std::string> Chosen;
     for (size_t K = 0; K + 1 < Targets.size(); ++K) {
-      Chosen.push_back("(= " + Selector + " " + bvLiteral(K, 32) + ")");
+      Chosen.push_back(concat({"(= ", Selector, " ", bvLiteral(K, 32), ")"}));
       Edges.push_back({Targets[K], Chosen.back()});
     }
     Edges.push_back({Targets.back(), app("not", disjunction(Chosen))});
@@ -73,7 +90,8 @@ void SMT2Function::visitSwitchInst(SwitchInst &I) {
   std::vector<std::pair<BasicBlock *, std::string>> Edges;
   std::vector<std::string> Matches;
   for (auto &Case : I.cases()) {
-    Matches.push_back("(= " + C + " " + operand(Case.getCaseValue()) + ")");
+    Matches.push_back(
+        concat({"(= ", C, " ", operand(Case.getCaseValue()), ")"}));
     Edges.push_back({Case.getCaseSuccessor(), Matches.back()});
   }
   Edges.push_back({I.getDefaultDest(), Matches.empty()
@@ -114,7 +132,11 @@ void SMT2Function::visitPHINode(PHINode &I) {
   // Written outwards in, so that the text grows linearly with the pairs.
   std::string Expr;
   for (size_t K = 0; K + 1 < Choices.size(); ++K)
-    Expr += "(ite " + Choices[K].first + " " + Choices[K].second + " ";
+    Expr.append("(ite ")
+        .append(Choices[K].first)
+        .append(" ")
+        .append(Choices[K].second)
+        .append(" ");
   Expr += Choices.back().second;
   Expr.append(Choices.size() - 1, ')');
   define(I, Expr);
@@ -140,11 +162,15 @@ std::string SMT2Function::phiPoison(Instruction &I) {
                        poison(Phi->getIncomingValue(K))});
     Any |= !isFalse(Choices.back().second);
   }
-  if (!Any || !sortOf(I.getType()))
+  if (!Any || !hasSort(I.getType()))
     return Any || Choices.empty() ? freePoison(&I) : "false";
   std::string Expr;
   for (size_t K = 0; K + 1 < Choices.size(); ++K)
-    Expr += "(ite " + Choices[K].first + " " + Choices[K].second + " ";
+    Expr.append("(ite ")
+        .append(Choices[K].first)
+        .append(" ")
+        .append(Choices[K].second)
+        .append(" ");
   Expr += Choices.back().second;
   Expr.append(Choices.size() - 1, ')');
   return Expr;

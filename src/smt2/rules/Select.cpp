@@ -16,7 +16,7 @@ using namespace llvm;
 namespace quelmar {
 
 void SMT2Function::visitSelectInst(SelectInst &I) {
-  if (!sortOf(I.getType()))
+  if (!hasSort(I.getType()))
     return layoutOf(I.getType()) ? visitCompositeSelect(I)
                                  : visitInstruction(I);
   std::string C = operand(I.getCondition());
@@ -28,7 +28,7 @@ void SMT2Function::visitCompositeSelect(SelectInst &I) {
   Value *C = I.getCondition();
   std::vector<std::string> T = leafTerms(I.getTrueValue());
   std::vector<std::string> E = leafTerms(I.getFalseValue());
-  if (sortOf(C->getType()))
+  if (hasSort(C->getType()))
     return define(I, ite(operand(C), compositeOperand(I.getTrueValue()),
                          compositeOperand(I.getFalseValue())));
   // A condition per lane.
@@ -41,13 +41,13 @@ void SMT2Function::visitCompositeSelect(SelectInst &I) {
 void SMT2Function::selectOperands(Instruction &I,
                                   SmallVectorImpl<Value *> &Ops) {
   auto &Sel = cast<SelectInst>(I);
-  if (sortOf(I.getType()))
+  if (hasSort(I.getType()))
     Ops.append({Sel.getCondition(), Sel.getTrueValue(), Sel.getFalseValue()});
 }
 
 std::string SMT2Function::selectPoison(Instruction &I) {
   auto *Sel = cast<SelectInst>(&I);
-  if (!sortOf(I.getType()))
+  if (!hasSort(I.getType()))
     return freePoison(&I);
   // The condition's poison, or the chosen arm's.
   Term C = Term::boolean(poison(Sel->getCondition()));

@@ -128,4 +128,30 @@ TEST(Term, Ite) {
             "(ite (not c) p false)");
 }
 
+TEST(Term, Literals) {
+  // A value of any width, in the decimal digits LLVM prints for it
+  // unsigned; widths past 64 bits take the long path.
+  const std::pair<llvm::APInt, const char *> Values[] = {
+      {llvm::APInt(1, 1), "(_ bv1 1)"},
+      {llvm::APInt(8, 0), "(_ bv0 8)"},
+      {llvm::APInt::getAllOnes(32), "(_ bv4294967295 32)"},
+      {llvm::APInt::getAllOnes(64), "(_ bv18446744073709551615 64)"},
+      {llvm::APInt::getOneBitSet(65, 64), "(_ bv18446744073709551616 65)"},
+      {llvm::APInt(128, 7), "(_ bv7 128)"},
+      {llvm::APInt::getAllOnes(128),
+       "(_ bv340282366920938463463374607431768211455 128)"},
+  };
+  for (const auto &[V, Text] : Values)
+    EXPECT_EQ(bvLiteral(V), Text) << Text;
+  // A number given with a width is cut to it, as an APInt of that width
+  // would be.
+  EXPECT_EQ(bvLiteral(0x1FF, 8), "(_ bv255 8)");
+  EXPECT_EQ(bvLiteral(~uint64_t(0), 64), "(_ bv18446744073709551615 64)");
+  EXPECT_EQ(bvLiteral(5, 100), "(_ bv5 100)");
+  EXPECT_EQ(bvLiteral(0, 1), "(_ bv0 1)");
+  EXPECT_EQ(extract(63, 0, "x"), "((_ extract 63 0) x)");
+  EXPECT_EQ(extend("sign_extend", 0, "x"), "x");
+  EXPECT_EQ(extend("zero_extend", 120, "x"), "((_ zero_extend 120) x)");
+}
+
 } // namespace
