@@ -41,6 +41,7 @@ enum class Group : unsigned char {
   Unwind,
   Explain,
   Opt,
+  Property,
   NeedsExplain, ///< the only group that needs --explain, not --smt2
   Count
 };
@@ -205,6 +206,55 @@ void takePreset(ParseState &S, const char *Flag) {
       takeMarker(S, P.Kind, P.Name);
 }
 
+/// The value of --property: a property of SV-COMP's, or valid-memsafety
+/// (valid-deref, valid-free and valid-memtrack).
+bool takeProperty(ParseState &S, const char *Value) {
+  PropertySet &Set = S.C.Translate.Properties;
+  if (!std::strcmp(Value, "valid-memsafety")) {
+    Set |= propertyBit(Property::ValidDeref) |
+           propertyBit(Property::ValidFree) |
+           propertyBit(Property::ValidMemtrack);
+    return true;
+  }
+  if (std::optional<Property> P = propertyNamed(Value)) {
+    Set |= propertyBit(*P);
+    if (*P == Property::NoOverflow)
+      takeMarker(S, CallKind::Warn, OverflowTrapName);
+    return true;
+  }
+  return reject("quelmar: --property: expected unreach-call, no-overflow, "
+                "valid-memsafety, valid-deref, valid-free, valid-memtrack or "
+                "valid-memcleanup\n");
+}
+
+/// What --property asks of the rest of the command line: without
+/// unreach-call, the markers of --svcomp are plain functions; the memory
+/// properties check the program as written (no pipeline above O0, which
+/// deletes accesses, frees and blocks before any check sees them), and
+/// memory tracking needs the end of a run (an entry).
+bool checkProperties(ParseState &S) {
+  TranslateOptions &T = S.C.Translate;
+  if (!T.Properties)
+    return true;
+  if (S.SVComp && !(T.Properties & propertyBit(Property::UnreachCall)))
+    for (const PresetName &P : PresetNames)
+      if (!std::strcmp(P.Flag, "--svcomp") && P.Kind == CallKind::Warn)
+        T.Markers.drop(P.Name);
+  if ((T.Properties & MemoryProperties) && T.OptLevel.value_or(0) != 0)
+    return reject("quelmar: --property: the memory properties are checked on "
+                  "the program as written: --opt O0 only\n");
+  PropertySet Ends = propertyBit(Property::ValidMemtrack) |
+                     propertyBit(Property::ValidMemcleanup);
+  if ((T.Properties & Ends) && T.Entry.empty())
+    return reject("quelmar: --property valid-memtrack and valid-memcleanup "
+                  "need --entry (or --svcomp): a run ends where the entry "
+                  "returns\n");
+  if ((T.Properties & Ends) && (T.Horn || T.KInduction))
+    return reject("quelmar: --horn and --kinduction do not track memory "
+                  "(valid-memtrack, valid-memcleanup)\n");
+  return true;
+}
+
 bool showUsage(ParseState &, const char *);
 bool showVersion(ParseState &, const char *) {
   std::cout << "quelmar " QUELMAR_VERSION " (LLVM " LLVM_VERSION_STRING ")\n"
@@ -302,6 +352,12 @@ const OptionRow Table[] = {
        S.C.Translate.Entry = "main";
        return S.SVComp = true;
      }},
+    {"--property", Arg::Value, "NAME", 20,
+     "with --smt2: the warns are those of SV-COMP's property\n"
+     "NAME (unreach-call, no-overflow, valid-memsafety,\n"
+     "valid-deref, valid-free, valid-memtrack,\n"
+     "valid-memcleanup; repeatable)",
+     Group::Property, false, takeProperty},
     {"--strict", Arg::Flag, nullptr, 20,
      "with --smt2: refuse a module whose script would not\n"
      "be exact (the list of approximations on stderr)",
@@ -383,7 +439,8 @@ static_assert(std::size(Table) <= 64, "ParseState::Given has a bit per row");
 const char *Synopsis =
     "Usage: quelmar [--smt2 [--entry NAME] [--check-ub] [--check-overflow]\n"
     "               [--check-memory] [--malloc-may-fail]\n"
-    "               [--strict] [--c-assert] [--svcomp] [--warn-on NAME]\n"
+    "               [--strict] [--c-assert] [--svcomp] [--property NAME]\n"
+    "               [--warn-on NAME]\n"
     "               [--stop-on NAME] [--assume-on NAME] [--unwind N]\n"
     "               [--unwind-loop FUNCTION:BLOCK=N] [--unwind-check]\n"
     "               [--max-instructions N] [--horn] [--opt O0|O1|O2|O3]\n"
@@ -498,7 +555,7 @@ bool parseArguments(ParseState &S, int argc, const char *const *argv) {
   if (!S.InputGiven)
     return reject("You must specify a valid input file...\n");
   for (Group G : {Group::Markers, Group::Entry, Group::Memory, Group::Strict,
-                  Group::Unwind, Group::Explain, Group::Opt})
+                  Group::Unwind, Group::Explain, Group::Opt, Group::Property})
     if (!S.SMT2 && rejectGroup(S, G))
       return false;
   // A conflict needs a marker by name, and those need --smt2: only then is
@@ -509,6 +566,8 @@ bool parseArguments(ParseState &S, int argc, const char *const *argv) {
               << std::flush;
     return false;
   }
+  if (!checkProperties(S))
+    return false;
   const TranslateOptions &T = S.C.Translate;
   if (T.Horn && (!S.SMT2 || T.Entry.empty()))
     return reject("quelmar: --horn needs --smt2 and --entry (or --svcomp)\n");

@@ -7,6 +7,7 @@
 #include "prepare/CheckModule.h"
 #include "prepare/LibraryModels.h"
 #include "prepare/Prepare.h"
+#include "prepare/Properties.h"
 #include "prepare/ReadModule.h"
 #include "prepare/Runtime.h"
 #include "prepare/Unwind.h"
@@ -100,11 +101,15 @@ Outcome translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
     // that there is none, before quelmar's own passes may prove some
     // unreachable.
     if (!Options.UnwindCheck && !Options.CheckUB && !Options.CheckOverflow &&
-        !Options.CheckMemory && !holdsWarn(M, Markers))
+        !Options.CheckMemory &&
+        !(Options.Properties & ~propertyBit(Property::UnreachCall)) &&
+        !holdsWarn(M, Markers))
       Diag << "quelmar: note: the module holds no warn call\n";
     // The whole run of a C program, what C leaves indeterminate as inputs,
     // and then LLVM's pipeline: none of its passes sees the program
     // otherwise.
+    if (Options.Properties & propertyBit(Property::NoOverflow))
+      checkSignedArithmetic(M);
     if (Entry && Entry->getName() == "main")
       runWholeProgram(M, *Entry, NotFollowed);
     if (Options.UninitNondet)
@@ -113,6 +118,12 @@ Outcome translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
       keepNullAccesses(M);
     if (Options.OptLevel)
       optimizeModule(M, *Options.OptLevel, Entry);
+    if (Options.Properties & propertyBit(Property::ValidDeref))
+      for (Function &F : M)
+        if (!F.isDeclaration())
+          derefNotFollowed(F, NotFollowed);
+    if (Options.Properties & MemoryProperties)
+      promoteDirectLocals(M);
     findCallbacks(M, Markers, NotFollowed);
     scalarizeVectors(M);
   }
@@ -163,6 +174,12 @@ Outcome translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
     localizeGlobals(M, *Entry);
     makeReducible(M);
   }
+  if (Entry && (Options.Properties & propertyBit(Property::ValidMemtrack)))
+    memtrackNotFollowed(*Entry, Markers, NotFollowed);
+  if (Options.Properties & propertyBit(Property::ValidDeref))
+    for (Function &F : M)
+      if (!F.isDeclaration() && (!Entry || &F == Entry))
+        derefNotFollowed(F, NotFollowed);
   if (Options.Prepared)
     M.print(*Options.Prepared, nullptr);
   if (Options.State) {
@@ -177,7 +194,10 @@ Outcome translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
   SMT2.Strict = Options.Strict;
   SMT2.Bounds = boundsText(Options.Unwind);
   SMT2.CutCheck = Options.UnwindCheck;
-  SMT2.CheckMemory = Options.CheckMemory;
+  SMT2.CheckMemory = Options.CheckMemory ||
+                     (Options.Properties & (propertyBit(Property::ValidDeref) |
+                                            propertyBit(Property::ValidFree)));
+  SMT2.Properties = Options.Properties;
   SMT2.MallocMayFail = Options.MallocMayFail;
   SMT2.UninitNondet = Options.UninitNondet;
   SMT2.AccessOutsideGoesOn = Options.AccessOutsideGoesOn;
@@ -368,6 +388,7 @@ int execute::explain(std::string input, std::string model, std::string output,
   In.Entry = State.Entry;
   In.Markers = State.Markers;
   In.CutCheck = Options.UnwindCheck;
+  In.Properties = Options.Properties;
   In.Script = Script;
   In.Model = (*ModelBuffer)->getBuffer();
   In.InputName = input;

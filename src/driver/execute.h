@@ -80,6 +80,9 @@ struct TranslateOptions {
   std::optional<unsigned> KInduction;
   /// SMT-LIB 2 only: every access outside every live object is a warn.
   bool CheckMemory = false;
+  /// SMT-LIB 2 only: the properties whose warns the script has
+  /// (--property), none when not given.
+  PropertySet Properties = 0;
   /// SMT-LIB 2 only: allocation functions may fail and return null.
   bool MallocMayFail = false;
   /// SMT-LIB 2 only: LLVM's optimisation pipeline at this level (0 to 3),

@@ -11,6 +11,7 @@
 #include "explain/ModelEval.h"
 #include "explain/Run.h"
 #include "prepare/LibraryModels.h"
+#include "prepare/Properties.h"
 #include "smt2/SMT2Encoder.h"
 #include "smt2/SMT2Naming.h"
 #include "smt2/SMT2Plan.h"
@@ -19,6 +20,7 @@
 #include "llvm/Analysis/TargetLibraryInfo.h"
 #include "llvm/IR/CFG.h"
 #include "llvm/IR/Function.h"
+#include "llvm/IR/InstIterator.h"
 #include "llvm/IR/InstrTypes.h"
 #include "llvm/IR/Instructions.h"
 #include "llvm/IR/Module.h"
@@ -195,6 +197,14 @@ private:
   void explainCall(raw_ostream &Out, const CallBase &Call,
                    const Function &Callee);
   bool checkWarnReached(raw_ostream &Out, const FunctionPlan &P);
+  /// With --property: the property that the warn reached violates.
+  void violates(raw_ostream &Out, Property P) {
+    if (!In.Properties)
+      return;
+    Run.Violated = P;
+    Out << "  violates " << propertyName(P) << " (" << propertyFormula(P)
+        << ")\n";
+  }
 
   const ExplainInput &In;
   raw_ostream &Diag;
@@ -364,12 +374,17 @@ bool Decoder::explainMarker(raw_ostream &Out, const CallBase &Call,
   Run.GoalSymbol = Sym;
   Run.GoalWhere = where(Names, Call);
   Run.GoalCall = &Call;
+  Run.GoalAt = &Call;
   const Function *Callee = calleeOf(Call);
+  bool Trap = Callee && Callee->getName() == OverflowTrapName;
   Out << "  " << (In.CutCheck ? "cut " : "warn ") << Sym << " reached at "
       << Run.GoalWhere;
   if (Callee && !In.CutCheck)
-    Out << " (" << printableText(Callee->getName()) << ")";
+    Out << " (" << printableText(Callee->getName())
+        << (Trap ? std::string(": ") + overflowTrapText(Call) : "") << ")";
   Out << "\n";
+  if (!In.CutCheck)
+    violates(Out, Trap ? Property::NoOverflow : Property::UnreachCall);
   return true;
 }
 
@@ -426,6 +441,24 @@ bool Decoder::checkWarnReached(raw_ostream &Out, const FunctionPlan &P) {
       Run.GoalSymbol = C.Symbol;
       Run.GoalWhere = C.Text;
       Out << "  warn " << C.Symbol << " reached: " << C.Text << "\n";
+      // The instruction it checks is the one the text ends with.
+      StringRef Text(C.Text);
+      size_t At = Text.find("': ");
+      for (const Instruction &I : instructions(*P.F)) {
+        if (At == StringRef::npos)
+          break;
+        std::string Printed;
+        raw_string_ostream OS(Printed);
+        I.print(OS);
+        if (printableText(StringRef(Printed).ltrim()) ==
+            Text.drop_front(At + 3)) {
+          Run.GoalAt = &I;
+          break;
+        }
+      }
+      if (std::optional<Property> Violated =
+              propertyOfMemoryWarn(Text.take_front(Text.find(" in '"))))
+        violates(Out, *Violated);
       Run.Notes.push_back("the warn is " + C.Symbol +
                           ", not a marker call: the harness does not see it");
       return true;

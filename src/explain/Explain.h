@@ -42,6 +42,9 @@ struct ExplainInput {
   MarkerNames Markers;
   /// The script asks for a cut (--unwind-check) rather than a warn.
   bool CutCheck = false;
+  /// The properties asked (--property): the run says which one its warn
+  /// violates, and so does the witness. None: the run reaches a warn.
+  PropertySet Properties = 0;
   /// The script quelmar writes for the module, and the model's text.
   llvm::StringRef Script, Model;
   /// The names of the input and of the model, for the texts written.

@@ -44,6 +44,10 @@ struct DecodedRun {
   /// warn of the checks).
   std::string GoalSymbol, GoalWhere;
   const llvm::CallBase *GoalCall = nullptr;
+  /// The instruction of the warn reached: its call, or what a check checks.
+  const llvm::Instruction *GoalAt = nullptr;
+  /// With --property: the property that the warn violates.
+  std::optional<Property> Violated;
   /// What the run's text notes after it.
   std::vector<std::string> Notes;
 };

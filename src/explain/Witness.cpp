@@ -81,7 +81,7 @@ std::string creationTime() {
 
 void writeMetadata(raw_ostream &W, const ExplainInput &In,
                    const std::string &File, const std::string &Hash,
-                   const std::string &Warn) {
+                   const std::string &Property) {
   unsigned PointerBits = In.M->getDataLayout().getPointerSizeInBits();
   W << "- entry_type: violation_sequence\n"
     << "  metadata:\n"
@@ -100,8 +100,7 @@ void writeMetadata(raw_ostream &W, const ExplainInput &In,
     // The task's property, under the key format 2.0 gives it; its first
     // letter is written as a YAML escape, which every reader of the
     // witness takes as the letter itself.
-    << "      \"\\x73pecification\": " << yamlString("G ! call(" + Warn + "())")
-    << "\n"
+    << "      \"\\x73pecification\": " << yamlString(Property) << "\n"
     << "      data_model: " << (PointerBits == 32 ? "ILP32" : "LP64") << "\n"
     << "      language: C\n"
     << "  content:\n";
@@ -146,8 +145,12 @@ void writeReturn(raw_ostream &W, const RunCall &C) {
 
 bool writeWitness(raw_ostream &W, const ExplainInput &In, const DecodedRun &Run,
                   raw_ostream &Diag) {
-  const DILocation *Target =
-      Run.GoalCall ? Run.GoalCall->getDebugLoc().get() : nullptr;
+  // A warn of the checks has the place of what it checks where it is a
+  // property's (--property).
+  const Instruction *Goal = Run.GoalCall   ? Run.GoalCall
+                            : Run.Violated ? Run.GoalAt
+                                           : nullptr;
+  const DILocation *Target = Goal ? Goal->getDebugLoc().get() : nullptr;
   if (!Target || !Target->getLine()) {
     Diag << "quelmar: --witness: the warn the run reaches has no source "
             "location (compile with clang -g; warns of the checks are no "
@@ -163,9 +166,15 @@ bool writeWitness(raw_ostream &W, const ExplainInput &In, const DecodedRun &Run,
   }
   std::string Hash =
       toHex(SHA256::hash(arrayRefFromStringRef((*Buffer)->getBuffer())), true);
-  const Function *WarnFn = calleeOf(*Run.GoalCall);
-  writeMetadata(W, In, File, Hash,
-                WarnFn ? WarnFn->getName().str() : "verif_warn");
+  // The property violated; that of reachability names the function of
+  // the warn reached.
+  const Function *WarnFn = Run.GoalCall ? calleeOf(*Run.GoalCall) : nullptr;
+  std::string Formula =
+      Run.Violated && *Run.Violated != Property::UnreachCall
+          ? propertyFormula(*Run.Violated)
+          : "G ! call(" + (WarnFn ? WarnFn->getName().str() : "verif_warn") +
+                "())";
+  writeMetadata(W, In, File, Hash, Formula);
   for (const RunCall &C : Run.Calls)
     writeReturn(W, C);
   W << "    - segment:\n"

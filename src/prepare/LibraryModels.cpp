@@ -103,6 +103,12 @@ bool cannotWrap(const OverflowingBinaryOperator &O) {
   return Narrow(O.getOperand(0)) && Narrow(O.getOperand(1));
 }
 
+} // namespace
+
+bool isLibraryModel(const Function &F) { return F.getMetadata(ModelKind); }
+
+namespace {
+
 /// Whether each call of G only computes a value from the memory it reads:
 /// it writes no memory but its own stack, calls nothing but such functions
 /// and the models that only read, and has no undefined behaviour that a

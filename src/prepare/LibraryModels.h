@@ -28,6 +28,9 @@ namespace quelmar {
 bool isLibraryFunction(const llvm::Function &F,
                        const llvm::TargetLibraryInfo &TLI);
 
+/// Whether F is one of the bodies that linkLibraryModels linked in.
+bool isLibraryModel(const llvm::Function &F);
+
 /// Links into M, with internal linkage, the body of each library function
 /// that M declares, uses and has a model of under the same type, and makes
 /// the undefined behaviour that a body marks unreachable. Where a body may

@@ -73,6 +73,56 @@ CallKind classifyCall(const CallBase &Call) {
   return Call.getType()->isVoidTy() ? CallKind::Void : CallKind::WithResult;
 }
 
+namespace {
+struct PropertyRow {
+  Property P;
+  const char *Name;
+  const char *Formula;
+};
+const PropertyRow Properties[] = {
+    {Property::UnreachCall, "unreach-call", "G ! call(reach_error())"},
+    {Property::NoOverflow, "no-overflow", "G ! overflow"},
+    {Property::ValidDeref, "valid-deref", "G valid-deref"},
+    {Property::ValidFree, "valid-free", "G valid-free"},
+    {Property::ValidMemtrack, "valid-memtrack", "G valid-memtrack"},
+    {Property::ValidMemcleanup, "valid-memcleanup", "G valid-memcleanup"}};
+
+/// The warns of the memory checks by what they say.
+struct MemoryWarnRow {
+  const char *What;
+  Property P;
+};
+const MemoryWarnRow MemoryWarns[] = {
+    {"access outside every live object", Property::ValidDeref},
+    {"access that may be outside every live object", Property::ValidDeref},
+    {"free of what is not a live heap block", Property::ValidFree},
+    {"free that may be of what is not a live heap block", Property::ValidFree},
+    {LostBlockText, Property::ValidMemtrack},
+    {UnfreedBlockText, Property::ValidMemcleanup}};
+} // namespace
+
+std::optional<Property> propertyNamed(StringRef Name) {
+  for (const PropertyRow &R : Properties)
+    if (Name == R.Name)
+      return R.P;
+  return std::nullopt;
+}
+
+const char *propertyName(Property P) {
+  return Properties[static_cast<unsigned>(P)].Name;
+}
+
+const char *propertyFormula(Property P) {
+  return Properties[static_cast<unsigned>(P)].Formula;
+}
+
+std::optional<Property> propertyOfMemoryWarn(StringRef What) {
+  for (const MemoryWarnRow &R : MemoryWarns)
+    if (What == R.What)
+      return R.P;
+  return std::nullopt;
+}
+
 bool MarkerNames::add(CallKind Kind, StringRef Name) {
   assert(Kind == CallKind::Stop || Kind == CallKind::Warn ||
          Kind == CallKind::Assume || Kind == CallKind::Cut);

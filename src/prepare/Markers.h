@@ -72,6 +72,9 @@ public:
   /// included, without looking at a call).
   std::optional<CallKind> kindOf(const llvm::Function &F) const;
 
+  /// Takes calls of Name as no kind by name any more.
+  void drop(llvm::StringRef Name) { Kinds.erase(Name); }
+
 private:
   llvm::StringMap<CallKind> Kinds;
 };
@@ -99,6 +102,53 @@ bool endsRun(const llvm::CallBase &Call);
 /// __quelmar_uninit_<type>() is the start value of a local, an input.
 inline constexpr char UninitBytesName[] = "__quelmar_uninit";
 inline constexpr char UninitValuePrefix[] = "__quelmar_uninit_";
+
+/// SV-COMP's properties, as --property names them: each is a set of warns.
+enum class Property : unsigned {
+  UnreachCall,    ///< a call of reach_error (the markers of --svcomp)
+  NoOverflow,     ///< signed integer overflow, and C's undefined shifts
+  ValidDeref,     ///< an access outside every live object
+  ValidFree,      ///< a free of what is not a live heap block
+  ValidMemtrack,  ///< a heap block lost: not freed, no pointer to it left
+  ValidMemcleanup ///< a heap block not freed when the run ends
+};
+
+/// A set of properties, one bit each.
+using PropertySet = unsigned;
+inline PropertySet propertyBit(Property P) {
+  return 1u << static_cast<unsigned>(P);
+}
+
+/// The properties of memory safety and tracking.
+inline constexpr PropertySet MemoryProperties =
+    1u << static_cast<unsigned>(Property::ValidDeref) |
+    1u << static_cast<unsigned>(Property::ValidFree) |
+    1u << static_cast<unsigned>(Property::ValidMemtrack) |
+    1u << static_cast<unsigned>(Property::ValidMemcleanup);
+
+/// The property of a name of --property, if it is one.
+std::optional<Property> propertyNamed(llvm::StringRef Name);
+/// Its name, and its formula as SV-COMP's property files write it
+/// ("G ! call(reach_error())", "G ! overflow", "G valid-free", ...).
+const char *propertyName(Property P);
+const char *propertyFormula(Property P);
+
+/// The property that a warn of the memory checks is a violation of, from
+/// the text that says what it checks; none for one of no property (a copy
+/// between overlapping ranges).
+std::optional<Property> propertyOfMemoryWarn(llvm::StringRef What);
+
+/// What the warns of memory tracking say (memory/Leaks.cpp).
+inline constexpr char LostBlockText[] =
+    "heap block lost: not freed, and no pointer to it left in a global or "
+    "a live block";
+inline constexpr char UnfreedBlockText[] =
+    "heap block not freed when the run ends";
+
+/// The intrinsic of clang's checks in trap mode (-fsanitize-trap=...):
+/// under --property no-overflow, its calls are the warns of overflow, and
+/// quelmar's own checks of signed arithmetic call it too.
+inline constexpr char OverflowTrapName[] = "llvm.ubsantrap";
 
 /// A numbered marker call.
 struct Marker {

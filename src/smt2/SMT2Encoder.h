@@ -47,6 +47,10 @@ struct SMT2Options {
   bool CheckOverflow = false;
   /// Every load, store and free outside every live object is a warn.
   bool CheckMemory = false;
+  /// The properties asked (--property): the memory checks keep only their
+  /// warns, and valid-memtrack and valid-memcleanup add warns where the
+  /// run of the entry ends (memory/Leaks.cpp). None: every warn.
+  PropertySet Properties = 0;
   /// When set, the only function encoded: the runs of the others do not
   /// count.
   const llvm::Function *Entry = nullptr;

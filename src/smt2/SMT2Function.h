@@ -155,7 +155,12 @@ public:
   void visitSwitchInst(SwitchInst &I);
   void visitIndirectBrInst(IndirectBrInst &I);
   void visitUnreachableInst(UnreachableInst &I);
-  void visitReturnInst(ReturnInst &I) {}
+  /// The return of the entry ends the run: where memory is tracked, its
+  /// warns (memory/Leaks.cpp).
+  void visitReturnInst(ReturnInst &I) {
+    if (F == Checks.Entry)
+      Mem.checkLeaks(I, /*EntryReturns=*/true);
+  }
   /// Everything else: a fresh symbol when the result has a sort (loads,
   /// address computations, allocas, va_arg, vector element reads, atomics),
   /// nothing otherwise (stores, fences); the run may end there when LLVM
@@ -539,6 +544,12 @@ private:
     void mayEndRun(Instruction &I) override { E.mayEndRun(I); }
     void warnMemory(const std::string &Cond, Instruction &I,
                     const char *What) override {
+      // With --property, only the warns of the properties asked.
+      if (E.Checks.Properties) {
+        std::optional<Property> P = propertyOfMemoryWarn(What);
+        if (!P || !(E.Checks.Properties & propertyBit(*P)))
+          return;
+      }
       E.checkWarn("mem_", E.Warns.NumMemory++, Cond, I, What);
     }
     void callArgumentsDefined(CallBase &I) override {

@@ -131,7 +131,9 @@ bool MemoryModel::heapCall(CallBase &I, LibKind Kind) {
   if (!isFalse(Fails))
     O.Base = Names.fresh();
   std::string Now = Ctx.alive();
-  placeObject(K, isFalse(Fails) ? Now : app("and", Now, app("not", Fails)));
+  std::string &Made = BlockMade[K];
+  Made = isFalse(Fails) ? Now : app("and", Now, app("not", Fails));
+  placeObject(K, Made);
   if (!isFalse(Fails))
     Ctx.define(I, ite(Fails, pointerLiteral(0), O.Base));
   if (Kind != LibKind::Realloc)

@@ -206,6 +206,10 @@ public:
   /// Calls that touch memory: allocation, free, memory intrinsics and
   /// library functions. Returns true when I is done.
   bool call(llvm::CallBase &I);
+  // Memory tracking (Leaks.cpp).
+  /// The warns of valid-memcleanup and, where the entry returns
+  /// (EntryReturns), of valid-memtrack, as the run ends at I.
+  void checkLeaks(llvm::Instruction &I, bool EntryReturns);
 
 private:
   struct MemoryObject {
@@ -340,6 +344,14 @@ private:
                     std::optional<uint64_t> Fixed, const std::string &Base);
   /// memcpy, memmove and memset of a constant length.
   bool memoryRange(llvm::CallBase &I, LibKind Kind);
+  /// The words of a pointer's width that the bytes of object Holder hold
+  /// in the current state, at every offset; none where its bytes are too
+  /// many or not fixed in number.
+  std::optional<std::vector<std::string>> heldWords(unsigned Holder);
+  /// Whether one of the words is an address in heap block Block (from its
+  /// base to its end); true without words.
+  std::string pointsInto(const std::optional<std::vector<std::string>> &Words,
+                         unsigned Block);
   /// Frees the heap block at Ptr: undefined unless it is live or Ptr null.
   void freeBlock(llvm::CallBase &I, llvm::Value *Ptr);
   /// __quelmar_uninit(P, N): the N bytes at P become inputs of the run.
@@ -364,6 +376,8 @@ private:
   /// Heap allocation calls of the function, with the index of their flag.
   llvm::DenseMap<const llvm::Value *, unsigned> HeapIndex;
   MemoryState Memory;
+  /// Where the run has made each heap block, by its object's index.
+  llvm::DenseMap<unsigned, std::string> BlockMade;
   /// The state at the start, given (with a frame).
   MemoryState StartState;
   llvm::DenseMap<const llvm::BasicBlock *, MemoryState> MemoryAtEnd;

@@ -167,6 +167,7 @@ void SMT2Function::visitCallBase(CallBase &I) {
   callArgumentsDefined(I);
   if (endsRun(I)) {
     leaveFree(I);
+    Mem.checkLeaks(I, /*EntryReturns=*/false);
     return endRunAfter(I);
   }
   if (encodeFloat(I)) {
