@@ -122,8 +122,10 @@ Outcome translate(Module &M, raw_ostream &Out, raw_ostream &Diag,
       for (Function &F : M)
         if (!F.isDeclaration())
           derefNotFollowed(F, NotFollowed);
-    if (Options.Properties & MemoryProperties)
-      promoteDirectLocals(M);
+    // The memory properties are checked on the program as written; its
+    // locals whose every access is valid are values even without --opt.
+    if ((Options.Properties & MemoryProperties) && !Options.OptLevel)
+      promoteLocals(M);
     findCallbacks(M, Markers, NotFollowed);
     scalarizeVectors(M);
   }

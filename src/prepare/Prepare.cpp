@@ -107,6 +107,8 @@ void optimizeModule(Module &M, unsigned Level, Function *Entry) {
       Level == 0 ? P.PB.buildO0DefaultPipeline(OptimizationLevel::O0)
                  : P.PB.buildPerModuleDefaultPipeline(Levels[Level]);
   MPM.run(M, P.MAM);
+  if (Level == 0)
+    promoteLocals(M);
   // The start values of locals that the passes have overwritten or
   // dropped are inputs that nothing reads: they go.
   for (Function &F : M)

@@ -43,11 +43,19 @@ void expandMemoryLoops(llvm::Module &M);
 void scalarizeVectors(llvm::Module &M);
 
 /// Runs LLVM's optimisation pipeline of Level (0 to 3) over M, as clang's
-/// -O<Level> would have, once the markers are protected. With Entry, every
+/// -O<Level> would have, once the markers are protected; at 0, where the
+/// pipeline keeps every local in memory, promoteLocals makes values of
+/// those it can. With Entry, every
 /// other symbol the module defines becomes internal first: the program is
 /// the runs of Entry, so what nothing in it uses goes, and what it uses is
 /// known whole.
 void optimizeModule(llvm::Module &M, unsigned Level, llvm::Function *Entry);
+
+/// Makes a value of each local whose every access is valid: a load or a
+/// store at its address, of its type, within its lifetime, each load after
+/// a store on every path (LLVM's PromoteMemToReg). Such a local has the
+/// same runs in memory and as a value, and no check of memory looks at it.
+void promoteLocals(llvm::Module &M);
 
 /// Makes what C leaves indeterminate an input of the run, before any pass
 /// can fold LLVM's undef into a value of its choice: every local starts

@@ -17,10 +17,8 @@
 #include "llvm/IR/Intrinsics.h"
 #include "llvm/IR/Module.h"
 #include "llvm/IR/PassManager.h"
-#include "llvm/Passes/PassBuilder.h"
 #include "llvm/Transforms/Utils/BasicBlockUtils.h"
 #include "llvm/Transforms/Utils/Cloning.h"
-#include "llvm/Transforms/Utils/Mem2Reg.h"
 #include "llvm/Transforms/Utils/ValueMapper.h"
 
 #include <vector>
@@ -293,17 +291,6 @@ void derefNotFollowed(const Function &F,
       if (!llvm::is_contained(NotFollowed, Line))
         NotFollowed.push_back(Line);
     }
-}
-
-void promoteDirectLocals(Module &M) {
-  FunctionAnalysisManager FAM;
-  PassBuilder PB;
-  PB.registerFunctionAnalyses(FAM);
-  FunctionPassManager FPM;
-  FPM.addPass(PromotePass());
-  for (Function &F : M)
-    if (!F.isDeclaration())
-      FPM.run(F, FAM);
 }
 
 const char *overflowTrapText(const CallBase &Call) {

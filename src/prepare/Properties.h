@@ -37,22 +37,16 @@ class MarkerNames;
 /// -fsanitize=shift put its checks.
 void checkSignedArithmetic(llvm::Module &M);
 
-/// For the memory properties, which are checked on the program as written
-/// (no pipeline above -O0): the locals that are only ever loaded and stored
-/// whole, by their own alloca, become values (LLVM's mem2reg). Each such
-/// access lies in a live object, where a check finds nothing; a local
-/// whose address is used otherwise stays in memory, and so do its checks.
-void promoteDirectLocals(llvm::Module &M);
-
 /// What valid-deref does not check in F, one line each for the script's
 /// head: the script keeps a local live from its alloca on, so an access
 /// after its lifetime ends (llvm.lifetime.end: its block left, its function
 /// returned, once inlined) finds it valid. A local of which a run may make
 /// such an access (one through a pointer based on it, or, where its
-/// address escapes, through one that may hold it) is listed, once. Run
-/// before promoteDirectLocals, which may make such an access one by the
-/// local's own alloca and the local a value, and again once the functions
-/// are inlined, where a local of a callee outlives its return.
+/// address escapes, through one that may hold it) is listed, once. Run on
+/// the functions as the pipeline leaves them (promoteLocals keeps every
+/// local that a run may use after its lifetime in memory), and again once
+/// the functions are inlined, where a local of a callee outlives its
+/// return.
 void derefNotFollowed(const llvm::Function &F,
                       std::vector<std::string> &NotFollowed);
 

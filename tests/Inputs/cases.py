@@ -15,7 +15,10 @@ each COLUMN is one expectation of it, run in the order written. Lines
 set what the lines below them take, until the next such line:
   levels: the optimisation levels of the verdict, script and horn
           columns, "O0" (-O0 -Xclang -disable-O0-optnone: clang's module as
-          written, open to opt), "O1", "O2"... (default: O1), each followed
+          written, open to opt), "front" (-O1 -Xclang
+          -disable-llvm-passes: the front end of -O1, which marks the
+          lifetimes of locals, and no pass, as quelmar-check compiles),
+          "O1", "O2"... (default: O1), each followed
           by "+PASSES" for an opt-19 pipeline run on the module after clang
           ("O0+mem2reg");
   quelmar: quelmar's options of the verdict column (after --smt2);
@@ -84,7 +87,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 import replay  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-LEVELS = {"O0": ["-O0", "-Xclang", "-disable-O0-optnone"]}
+LEVELS = {"O0": ["-O0", "-Xclang", "-disable-O0-optnone"], "front": ["-O1", "-Xclang", "-disable-llvm-passes"]}
 CHECK_STATUS = {"SAFE": 0, "VIOLATION": 10, "UNKNOWN": 2}
 ASAN = re.compile(r"ERROR: AddressSanitizer: [a-z -]+")
 

@@ -147,6 +147,8 @@ std::string MemoryModel::readByte(int O, const std::string &Index, Facet What,
     Ctx.flushDeclarations();
     Out.assertion(concat({"(not (select ", First, " ", Index, "))"}));
   }
+  if (What == Facet::Value && O >= 0)
+    sayFillRead(O, Index);
   std::string Byte = concat({"(select ", Array, " ", Index, ")"});
   if (What == Facet::Value && O >= 0 && !S.Init[O].empty()) {
     // A byte never written is zero, or undef: a value of this read's

@@ -40,6 +40,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -242,10 +243,23 @@ private:
   // The state along the run (State.cpp).
   /// The first arrays of every object, and of memory elsewhere.
   void declareFirstArrays(bool Whole);
+  /// Whether the bytes of GV are its initialiser's at the start.
+  bool startsInitialised(const llvm::GlobalVariable *GV, bool Whole) const;
   /// The initial bytes of the globals.
   void
   assertInitialBytes(const std::vector<const llvm::GlobalObject *> &Globals,
                      bool Whole);
+  /// The array that object K, of Size bytes holding Bytes (the others
+  /// free), starts with: the stores of its bytes over its first array,
+  /// which holds its most common byte where read; none where the
+  /// equalities of each byte are as small.
+  std::optional<std::string>
+  initialArray(unsigned K,
+               const std::vector<std::pair<uint64_t, std::string>> &Bytes,
+               uint64_t Size);
+  /// A read of object K at Index: where its first array is of fill
+  /// bytes, that the fill array holds its byte there.
+  void sayFillRead(unsigned K, const std::string &Index);
   /// With a frame: a given state to start from.
   void startGivenMemory();
   /// Declares the first flags of an object (none holds poison, none is
@@ -389,6 +403,17 @@ private:
   std::vector<std::string> NoPoison;
   /// The first written flags of each object that starts unwritten.
   std::vector<std::string> NoInit;
+  /// The first array of a global that holds its most common byte where
+  /// read, that byte, and the offsets that the initialiser leaves free.
+  struct InitialFill {
+    std::string Array, Fill;
+    std::vector<uint64_t> Free;
+    /// The indices where it has been said to hold the fill.
+    std::set<std::string> Read;
+  };
+  static constexpr size_t MaxFreeInitialBytes = 16;
+  static constexpr uint64_t MinFilledSize = 64;
+  llvm::DenseMap<unsigned, InitialFill> Fills;
   /// The calls of __quelmar_uninit that change nothing: their object's
   /// bytes are inputs from its start.
   llvm::DenseSet<const llvm::CallBase *> UninitAtStart;

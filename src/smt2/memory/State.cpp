@@ -9,11 +9,15 @@
 #include "smt2/SMT2Terms.h"
 #include "smt2/memory/Memory.h"
 
+#include "llvm/ADT/STLExtras.h"
 #include "llvm/ADT/SmallPtrSet.h"
+#include "llvm/ADT/StringRef.h"
 #include "llvm/IR/CFG.h"
 #include "llvm/IR/Constants.h"
 #include "llvm/IR/Module.h"
 #include "llvm/TargetParser/Triple.h"
+
+#include <algorithm>
 
 using namespace llvm;
 
@@ -79,9 +83,12 @@ void MemoryModel::declareFirstArrays(bool Whole) {
     MemoryObject &O = Objects[K];
     auto *Call = dyn_cast<CallBase>(O.V);
     auto *GV = dyn_cast<GlobalVariable>(O.V);
+    // (A global whose first array is said from its initialiser needs no
+    // flags: that array holds its zeros.)
     O.Zero =
         (Call && libraryKind(*Call) == LibKind::Calloc) ||
-        (GV && GV->hasDefinitiveInitializer() && GV->getAddressSpace() == 0 &&
+        (GV && (Frame || !startsInitialised(GV, Whole)) &&
+         GV->hasDefinitiveInitializer() && GV->getAddressSpace() == 0 &&
          (Whole || GV->isConstant()) && GV->getInitializer()->isNullValue());
     if (!isa<AllocaInst>(O.V) && !Call && !O.Zero)
       continue;
@@ -106,6 +113,13 @@ void MemoryModel::declareFirstArrays(bool Whole) {
   }
 }
 
+bool MemoryModel::startsInitialised(const GlobalVariable *GV,
+                                    bool Whole) const {
+  return GV->hasDefinitiveInitializer() && GV->getAddressSpace() == 0 &&
+         (Whole || GV->isConstant()) &&
+         !(Frame && Frame->Given && !GV->isConstant());
+}
+
 void MemoryModel::assertInitialBytes(
     const std::vector<const GlobalObject *> &Globals, bool Whole) {
   // Initial contents: of every global for the whole program, of constants
@@ -113,15 +127,21 @@ void MemoryModel::assertInitialBytes(
   Ctx.encodeAt(&F->getEntryBlock().front());
   for (unsigned K = 0; K < Globals.size(); ++K) {
     auto *GV = dyn_cast<GlobalVariable>(Globals[K]);
-    if (!GV || !GV->hasDefinitiveInitializer() || GV->getAddressSpace() != 0 ||
-        !(Whole || GV->isConstant()) || Objects[K].Zero ||
-        (Frame && Frame->Given && !GV->isConstant()))
+    if (!GV || !startsInitialised(GV, Whole) || Objects[K].Zero)
       continue;
     std::vector<std::pair<uint64_t, std::string>> Bytes;
     initialBytes(GV->getInitializer(), 0, Bytes);
     if (Bytes.empty())
       continue;
     Ctx.flushDeclarations();
+    std::optional<std::string> Array =
+        Objects[K].FixedSize && !Frame
+            ? initialArray(K, Bytes, *Objects[K].FixedSize)
+            : std::nullopt;
+    if (Array) {
+      Memory.Bytes[K] = *Array;
+      continue;
+    }
     std::string All = "(and";
     for (const auto &[Offset, Byte] : Bytes)
       All += " (= (select " + Memory.Bytes[K] + " " + pointerLiteral(Offset) +
@@ -129,6 +149,83 @@ void MemoryModel::assertInitialBytes(
     Out.assertion(All + ")");
   }
   Ctx.encodeAt(nullptr);
+}
+
+namespace {
+
+/// The value of a byte written as a literal (#xHH or (_ bvN 8)), if it is
+/// one.
+std::optional<unsigned> literalByte(StringRef Byte) {
+  unsigned V;
+  if (Byte.consume_front("#x"))
+    return Byte.getAsInteger(16, V) ? std::nullopt : std::optional(V);
+  if (Byte.consume_front("(_ bv") && Byte.consume_back(" 8)"))
+    return Byte.getAsInteger(10, V) ? std::nullopt : std::optional(V);
+  return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> MemoryModel::initialArray(
+    unsigned K, const std::vector<std::pair<uint64_t, std::string>> &Bytes,
+    uint64_t Size) {
+  // The declared first array holds the most common byte, said where a
+  // run reads it (readByte), but for the bytes that the initialiser
+  // leaves free (undef, padding), which stay free; the global starts with
+  // a version of it that stores each byte that differs. So the script
+  // grows with the bytes that differ and the reads, not with the object.
+  std::vector<const std::string *> At(Size, nullptr);
+  std::vector<int> Value(Size, -1);
+  uint64_t Count[256] = {};
+  for (const auto &[Offset, Byte] : Bytes)
+    if (Offset < Size) {
+      At[Offset] = &Byte;
+      if (std::optional<unsigned> V = literalByte(Byte); V && *V < 256)
+        ++Count[Value[Offset] = *V];
+    }
+  unsigned Fill = std::max_element(Count, Count + 256) - Count;
+  // Few enough free bytes to name at each read, fewer stores than the
+  // equalities of each byte, and an object large enough that these are
+  // more than the assertions of its reads.
+  InitialFill Said;
+  for (uint64_t Offset = 0; Offset < Size; ++Offset)
+    if (!At[Offset] && Said.Free.size() <= MaxFreeInitialBytes)
+      Said.Free.push_back(Offset);
+  if (Size < MinFilledSize || Said.Free.size() > MaxFreeInitialBytes ||
+      2 * Count[Fill] <= Size)
+    return std::nullopt;
+  Said.Array = Memory.Bytes[K];
+  Said.Fill = bvLiteral(Fill, 8);
+  std::string Expr = Said.Array;
+  unsigned Stores = 0;
+  for (uint64_t Offset = 0; Offset < Size; ++Offset) {
+    if (!At[Offset] || Value[Offset] == int(Fill))
+      continue;
+    // A version per 64 stores, so that no term nests deeply.
+    if (Stores++ % 64 == 63)
+      Expr = defineArray(ArraySort, Expr);
+    Expr = "(store " + Expr + " " + pointerLiteral(Offset) + " " + *At[Offset] +
+           ")";
+  }
+  Fills[K] = std::move(Said);
+  return Stores ? defineArray(ArraySort, Expr) : Expr;
+}
+
+void MemoryModel::sayFillRead(unsigned K, const std::string &Index) {
+  auto It = Fills.find(K);
+  if (It == Fills.end() || !It->second.Read.insert(Index).second)
+    return;
+  const InitialFill &Said = It->second;
+  std::string Is =
+      "(= (select " + Said.Array + " " + Index + ") " + Said.Fill + ")";
+  if (!Said.Free.empty()) {
+    std::string Free = "(or";
+    for (uint64_t Offset : Said.Free)
+      Free += " (= " + Index + " " + pointerLiteral(Offset) + ")";
+    Is = "(or " + Free + ") " + Is + ")";
+  }
+  Ctx.flushDeclarations();
+  Out.assertion(Is);
 }
 
 void MemoryModel::declareFirstFlags(const std::string &Name) {
