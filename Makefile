@@ -62,19 +62,21 @@ bench: build
 
 # Verdicts of quelmar-check on the SV-COMP reachability tasks in VERDICTS_DIR,
 # at each -O level of VERDICTS_OPT (figures, not a test): every task runs
-# through quelmar-check as a user would run it. VERDICTS_ARGS="--only T1,T2
-# --list" for a few tasks and one line each; "--no-horn" gives quelmar-check
-# --no-horn (no Horn clauses for what the bound leaves open), "--replay" its
-# --replay.
+# through quelmar-check as a user would run it, with its defaults: no
+# --unwind (its engines find their bounds), --timeout 60. VERDICTS_ARGS="--only
+# T1,T2 --list" for a few tasks and one line each; "--no-horn" gives
+# quelmar-check --no-horn (no Horn clauses), "--replay" its --replay.
 VERDICTS_DIR ?= ../shared/svcomp
-VERDICTS_OPT ?= O1 O2
-VERDICTS_JOBS ?= 2
-# quelmar-check's --unwind (empty: no unwinding).
-VERDICTS_UNWIND ?= 8
+VERDICTS_OPT ?= O1
+# Tasks at a time (each runs its engines side by side).
+VERDICTS_JOBS ?= 4
+VERDICTS_TIMEOUT ?= 60
+# quelmar-check's --unwind (empty: none, the engines find their bounds).
+VERDICTS_UNWIND ?=
 verdicts: build
 	@for o in $(VERDICTS_OPT); do \
 	  python3 bench/verdicts.py --check $(BUILD)/quelmar-check --opt $$o \
-	    --jobs $(VERDICTS_JOBS) $(if $(VERDICTS_UNWIND),--unwind $(VERDICTS_UNWIND)) \
+	    --jobs $(VERDICTS_JOBS) --timeout $(VERDICTS_TIMEOUT) $(if $(VERDICTS_UNWIND),--unwind $(VERDICTS_UNWIND)) \
 	    $(VERDICTS_ARGS) $(VERDICTS_DIR) || exit 1; echo; \
 	done
 

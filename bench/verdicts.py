@@ -7,8 +7,8 @@ quelmar-check as a user would, and nothing else: the same compile steps,
 flags and solver calls. The command line of a task is
 
   quelmar-check -m32|-m64 LENIENT -O1|-O2 TASK.c --svcomp [--unwind N]
-                --timeout S --time [--solver S] [--no-horn] [--replay]
-                [--keep DIR]
+                --timeout S --time --json [--jobs N] [--solver S]
+                [--no-horn] [--replay] [--keep DIR]
 
 -m32 for the data model ILP32 and for `-` (tasks of the old format, whose
 categories were 32-bit), -m64 for LP64; LENIENT turns the errors clang makes
@@ -16,9 +16,12 @@ of old C (implicit declarations, implicit int, int-pointer conversions) back
 into (silenced) warnings. A task that does not compile is tried once more
 with -std=gnu89 added.
 
-The verdict is the first line of quelmar-check's output that starts with
-VIOLATION, SAFE or UNKNOWN; its exit status (10, 0, 2) must agree. Against
-the task's expected verdict:
+The verdict is the record quelmar-check --json prints (or, from a
+quelmar-check whose --help has no --json, the first line of its output that starts
+with VIOLATION, SAFE or UNKNOWN); its exit status (10, 0, 2) must agree.
+The record names the engine that answered: bounded runs (a bound covering
+every run, or a run found), the Horn clauses, k-induction. Against the
+task's expected verdict:
 
   correct-true     SAFE, expected true (by the bounded questions, or
                    "SAFE (proved for all runs)" by the Horn clauses)
@@ -30,17 +33,20 @@ the task's expected verdict:
                    (exit status 1), quelmar-check did not end in time, or
                    its output has no verdict line
 
-A benchmark, not a test: it prints figures, whatever the verdicts. --list
-adds one line per task.
+A benchmark, not a test: it prints figures, whatever the verdicts: the
+classes, the classes by engine, the time to a verdict by engine (median
+and worst), the unknown and errors by reason. --list adds one line per
+task.
 
   bench/verdicts.py [--check build/quelmar-check] [--opt O1|O2]
-                    [--timeout 20] [--jobs N] [--keep DIR] [--only T1,T2]
-                    [--unwind N] [--solver z3|cvc5] [--list] [--no-horn]
-                    [--replay] [DIR]
+                    [--timeout 60] [--jobs N] [--check-jobs N] [--keep DIR]
+                    [--only T1,T2] [--unwind N] [--solver z3|cvc5] [--list]
+                    [--no-horn] [--replay] [DIR]
 """
 import argparse
 import collections
 import concurrent.futures
+import json
 import os
 import re
 import subprocess
@@ -72,6 +78,7 @@ STATUS = {"VIOLATION": 10, "SAFE": 0, "UNKNOWN": 2}
 
 # The reasons of an UNKNOWN verdict, by the words of its line.
 UNKNOWN_REASONS = [
+    ("no engine reached a verdict", "no engine answered"),
     ("does not follow everything a run may do", "not followed"),
     ("the module holds no warn call", "warn calls removed"),
     ("needs a bound", "needs a bound"),
@@ -109,8 +116,12 @@ def command(args, task, path, extra):
     flags = ["-m64"] if task["data_model"] == "LP64" else ["-m32"]
     line = [args.check] + flags + LENIENT + extra + ["-" + args.opt, path, "--svcomp",
                                                      "--timeout", "%g" % args.timeout, "--time"]
+    if args.json:
+        line.append("--json")
     if args.unwind is not None:
         line += ["--unwind", str(args.unwind)]
+    if args.check_jobs:
+        line += ["--jobs", str(args.check_jobs)]
     if args.solver:
         line += ["--solver", args.solver]
     if not args.horn:
@@ -144,6 +155,17 @@ def do_task(args, task, base_dir):
 
 def classify(r, status, out, err, limit):
     lines = out.splitlines()
+    record = None
+    if lines and lines[-1].startswith("{"):
+        try:
+            record = json.loads(lines[-1])
+        except ValueError:
+            record = None
+    if record is not None:
+        lines = record["output"]
+        r["engine"] = record.get("engine") or ""
+        r["seconds_said"] = record["seconds"]
+        r["record"] = record
     verdict = next((l for l in lines if l.split(":")[0].split(" ")[0] in STATUS), None)
     if status is None:
         r.update(cls="error", reason="quelmar-check did not end within %g s" % limit)
@@ -173,12 +195,15 @@ def classify(r, status, out, err, limit):
     r["replay"] = replay[len("replay: "):].split(",")[0].split(" (")[0] if replay else ""
     expected_true = r["expected"] == "true"
     if word == "SAFE":
-        r["engine"] = "horn" if verdict.startswith("SAFE (proved for all runs)") else "bounded"
+        if record is None:
+            r["engine"] = "horn" if verdict.startswith("SAFE (proved for all runs)") else "bounded"
         r["cls"] = "correct-true" if expected_true else "WRONG-SAFE"
     elif word == "VIOLATION":
-        r["engine"] = "bounded"
+        if record is None:
+            r["engine"] = "bounded"
         r["cls"] = "WRONG-VIOLATION" if expected_true else "correct-false"
     else:
+        r["engine"] = ""
         r["cls"] = "unknown"
         r["reason"] = next((name for words, name in UNKNOWN_REASONS if words in verdict), "other")
         r["detail"] = re.sub(r"^quelmar refuses \S+: ", "", verdict[len("UNKNOWN: "):])
@@ -206,6 +231,39 @@ def horn_answer(text):
     return text and "other"
 
 
+ENGINES = ["bounded", "horn", "k-induction"]
+
+
+def seconds_of(r):
+    return r.get("seconds_said", r["seconds"])
+
+
+def by_engine(results):
+    """The verdicts by the engine that reached them, and the seconds each
+    took to a verdict (the whole check's, median and worst)."""
+    answered = [r for r in results if r["engine"]]
+    engines = ENGINES + sorted({r["engine"] for r in answered} - set(ENGINES))
+    verdict_classes = CLASSES[:4]
+    rows = [[e] + [sum(r["engine"] == e and r["cls"] == c for r in answered) for c in verdict_classes]
+            for e in engines]
+    print()
+    print("By engine")
+    print(table(rows, ["engine"] + verdict_classes))
+    print()
+    print("Time to a verdict, by engine")
+    rows = []
+    for e in engines:
+        times = sorted(seconds_of(r) for r in answered if r["engine"] == e)
+        if not times:
+            rows.append([e, 0, "-", "-", "-"])
+            continue
+        middle = len(times) // 2
+        median = times[middle] if len(times) % 2 else (times[middle - 1] + times[middle]) / 2
+        rows.append([e, len(times), "%.1f" % median, "%.1f" % times[-1],
+                     max((r for r in answered if r["engine"] == e), key=seconds_of)["task"]])
+    print(table(rows, ["engine", "verdicts", "median s", "worst s", "worst task"]))
+
+
 def report(args, results, wall):
     n = len(results)
     expected = collections.Counter(r["expected"] for r in results)
@@ -229,12 +287,15 @@ def report(args, results, wall):
         if cls == "correct-true":
             how = "bounded %d, horn %d" % (sum(r["engine"] == "bounded" for r in of),
                                           sum(r["engine"] == "horn" for r in of))
+            kind = sum(r["engine"] == "k-induction" for r in of)
+            how += ", k-induction %d" % kind if kind else ""
         else:
             how = ""
         rows.append([cls, len(of), "%.0f" % sum(r.get("seconds_said", r["seconds"]) for r in of), how,
                      MEANING[cls]])
     rows.append(["total", n, "%.0f" % seconds, "", ""])
     print(table(rows, ["class", "tasks", "s", "how", "meaning"]))
+    by_engine(results)
     for cls, title in (("unknown", "Unknown, by reason"), ("error", "Errors, by reason")):
         of = [r for r in results if r["cls"] == cls]
         if not of:
@@ -289,8 +350,10 @@ def main():
                    help="the quelmar-check to run (default build/quelmar-check)")
     p.add_argument("--opt", default="O1", choices=["O0", "O1", "O2", "O3", "Os", "Oz"],
                    help="the -O flag given to quelmar-check")
-    p.add_argument("--timeout", type=float, default=20, help="quelmar-check's --timeout, seconds per question")
-    p.add_argument("--jobs", type=int, default=2)
+    p.add_argument("--timeout", type=float, default=60,
+                   help="quelmar-check's --timeout: seconds for the engines (with --unwind, per question)")
+    p.add_argument("--jobs", type=int, default=2, help="tasks at a time")
+    p.add_argument("--check-jobs", type=int, metavar="N", help="quelmar-check's --jobs (its engines at a time)")
     p.add_argument("--keep", metavar="DIR", help="keep each task's files in DIR/O1/TASK (quelmar-check --keep)")
     p.add_argument("--only", help="comma-separated task names")
     p.add_argument("--unwind", type=int, metavar="N", help="quelmar-check's --unwind")
@@ -301,6 +364,8 @@ def main():
     args = p.parse_args()
     if not os.access(args.check, os.X_OK):
         sys.exit("verdicts: %s is not an executable quelmar-check" % args.check)
+    # A quelmar-check of before --json is read by its lines.
+    args.json = "--json" in run([args.check, "--help"], 60)[1]
     try:
         tasks = read_manifest(args.dir)
     except (OSError, IndexError) as e:

@@ -4,10 +4,11 @@
 // --unwind 4 no run within the bounds reaches it while a run goes beyond
 // the loop's bound (unknown, the loop named). Without BUG the warn needs a
 // sum above 35, which no run has: safe, with --unwind 5 covering every run;
-// without --unwind the loop needs a bound, and the Horn clauses (--horn,
-// z3) need the invariant s <= 7 i, which z3 may or may not find in the 3 s
-// given: unknown or proved, never a run. At --unwind 4 with BUG they find
-// the run beyond the bound. Native runs (every input from the ranges) give
+// without --unwind the engines run side by side: the bounded runs reach
+// --unwind 8, which covers every run (the loop runs at most five times),
+// while the Horn clauses need the invariant s <= 7 i, which z3 may or may
+// not find first: proved either way, never a run. At --unwind 4 with BUG
+// the Horn clauses find the run beyond the bound. Native runs (every input from the ranges) give
 // the expected answers.
 // RUN: rm -rf %t && mkdir -p %t && cd %t
 // RUN: clang-19 -O1 -I %S/../../../include -Dmain=program -DBUG %s %inputs/native.c -o bug.exe
@@ -23,7 +24,7 @@
 // RUN:   quelmar-check -DBUG %s --entry main --unwind 5 --solver $s --replay; echo "status $?"; \
 // RUN:   quelmar-check -DBUG %s --entry main --unwind 4 --solver $s; echo "status $?"; \
 // RUN:   quelmar-check %s --entry main --unwind 5 --solver $s; echo "status $?"; \
-// RUN:   quelmar-check %s --entry main --solver $s --timeout 3; echo "status $?"; \
+// RUN:   quelmar-check %s --entry main --solver $s --timeout 20; echo "status $?"; \
 // RUN: done > verdicts.txt
 // RUN: FileCheck --input-file=verdicts.txt %s
 // CHECK-LABEL: solver z3
@@ -39,9 +40,8 @@
 // CHECK:       status 2
 // CHECK-NEXT:  SAFE: no run of {{.*}}check.c reaches a warn without a stop, and --unwind 5 covers every run
 // CHECK-NEXT:  status 0
-// CHECK-NEXT:  {{^(UNKNOWN: a loop needs a bound \(--unwind N\): function 'main' has a loop|SAFE \(proved for all runs\))}}
-// CHECK-NOT:   finds a run
-// CHECK:       status {{[02]$}}
+// CHECK-NEXT:  {{^(SAFE: no run of .*check.c reaches a warn without a stop, and --unwind 8 covers every run \[bounded runs at --unwind 8, z3\]|SAFE \(proved for all runs\): .* \[Horn clauses, z3\])$}}
+// CHECK:       status 0
 // CHECK-LABEL: solver cvc5
 // CHECK-NEXT:  VIOLATION: a run of {{.*}}check.c reaches a warn
 // CHECK:       replay: confirmed, the program run with the harness reaches the warn
@@ -52,9 +52,8 @@
 // CHECK:       status 2
 // CHECK-NEXT:  SAFE: {{.*}} covers every run
 // CHECK-NEXT:  status 0
-// CHECK-NEXT:  {{^(UNKNOWN: a loop needs a bound|SAFE \(proved for all runs\))}}
-// CHECK-NOT:   finds a run
-// CHECK:       status {{[02]$}}
+// CHECK-NEXT:  {{^(SAFE: no run of .*check.c reaches a warn without a stop, and --unwind 8 covers every run \[bounded runs at --unwind 8, cvc5\]|SAFE \(proved for all runs\): .* \[Horn clauses, z3\])$}}
+// CHECK:       status 0
 #include "verif.h"
 int input(void);
 int main(void) {
