@@ -6,7 +6,8 @@ sat or unsat; the two answers must agree. Prints "z3: <answer>" and
 
 A script ends with (check-sat) and, when it declares inputs, a
 (get-value ...) of them: after sat the solver's answer to it must follow,
-after unsat only the solver's word that there is no model. Given several
+after unsat only the solver's word that there is no model (z3 is asked the
+get-value; cvc5, slower with models on, the rest). Given several
 scripts (the forms of one script, quelmar's --solver z3 and --solver cvc5),
 each solver must answer each alike.
 """
@@ -16,7 +17,9 @@ import sys
 
 SOLVERS = {
     "z3": ["z3", "-smt2"],
-    "cvc5": ["cvc5", "--lang=smt2", "--produce-models"],
+    # cvc5 with --produce-models runs some scripts ten times longer: it
+    # answers the script without its get-value, which z3 checks.
+    "cvc5": ["cvc5", "--lang=smt2"],
 }
 
 # What each solver says to a (get-value ...) after unsat.
@@ -46,6 +49,15 @@ def answer_of(r):
     else:
         ok = not rest and r.returncode == 0 or NO_MODEL.fullmatch(rest) is not None
     return first if ok else None
+
+
+def run_on(name, command, path, timeout):
+    """The solver's run on the script (for cvc5, without its get-value)."""
+    if name != "cvc5":
+        return subprocess.run(command + [path], capture_output=True, timeout=timeout)
+    with open(path, encoding="utf-8", errors="replace") as f:
+        text = without_get_value(f.read())
+    return subprocess.run(command, input=text.encode(), capture_output=True, timeout=timeout)
 
 
 def command_for(name, path):
@@ -83,7 +95,7 @@ def verdict(paths):
         for path in paths:
             command = command_for(name, path)
             try:
-                r = subprocess.run(command + [path], capture_output=True, timeout=120)
+                r = run_on(name, command, path, 120)
             except subprocess.TimeoutExpired:
                 seen.append("timeout")
                 continue
@@ -121,7 +133,7 @@ def problem(path, timeout):
     for name in SOLVERS:
         command = command_for(name, path)
         try:
-            r = subprocess.run(command + [path], capture_output=True, timeout=timeout)
+            r = run_on(name, command, path, timeout)
         except subprocess.TimeoutExpired:
             # What it says of the script without the question.
             text = open(path, "rb").read()
