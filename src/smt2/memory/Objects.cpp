@@ -289,7 +289,8 @@ void MemoryModel::placeObject(unsigned K, const std::string &Reached) {
   // is an address.
   APInt Top = APInt::getMaxValue(PointerWidth);
   if (O.FixedSize) {
-    if (APInt(128, *O.FixedSize).uge(Top.zext(128)))
+    unsigned Wide = std::max(128u, PointerWidth);
+    if (APInt(Wide, *O.FixedSize).uge(Top.zext(Wide)))
       Holds.push_back("false");
     else
       Holds.push_back(app("bvult", O.Base,
