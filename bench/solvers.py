@@ -153,7 +153,7 @@ def compile_task(args, task, work):
     path = os.path.join(args.dir, "tasks", task["input_file"])
     keep = os.path.join(work, "keep")
     ns = types.SimpleNamespace(check=args.check, opt="O1", timeout=1, unwind=0, solver=None, horn=False,
-                               replay=False, keep=keep)
+                               replay=False, keep=keep, json=False, check_jobs=None)
     for extra in ([], ["-std=gnu89"]):
         line = verdicts.command(ns, task, path, extra)
         shutil.rmtree(keep, ignore_errors=True)
